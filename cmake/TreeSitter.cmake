@@ -1,0 +1,96 @@
+# Obtains the tree-sitter runtime and the bash grammar as C sources and builds them
+# into two static libraries: corvane_ts_runtime and corvane_ts_bash.
+#
+# Where the sources come from, in order:
+#   1. CORVANE_TREE_SITTER_SRC / CORVANE_TREE_SITTER_BASH_SRC: unpacked source
+#      distributions given by the user (no download, no hash check);
+#   2. the cache directory CORVANE_DEPS_CACHE (default ~/.cache/corvane), holding
+#      archives verified against the pinned hashes and unpacked beside them;
+#   3. the package registry, through `python -m pip download` by package name.
+include(${CMAKE_CURRENT_LIST_DIR}/deps.cmake)
+
+set(CORVANE_TREE_SITTER_SRC "" CACHE PATH "Unpacked tree-sitter ${CORVANE_TS_RUNTIME_VERSION} sdist (skips download)")
+set(CORVANE_TREE_SITTER_BASH_SRC "" CACHE PATH "Unpacked tree-sitter-bash ${CORVANE_TS_BASH_VERSION} sdist (skips download)")
+
+if(DEFINED ENV{CORVANE_DEPS_CACHE})
+  set(_corvane_default_cache "$ENV{CORVANE_DEPS_CACHE}")
+elseif(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(_corvane_default_cache "$ENV{XDG_CACHE_HOME}/corvane")
+else()
+  set(_corvane_default_cache "$ENV{HOME}/.cache/corvane")
+endif()
+set(CORVANE_DEPS_CACHE "${_corvane_default_cache}" CACHE PATH "Cache of verified third-party source archives")
+
+function(_corvane_missing what hint)
+  message(FATAL_ERROR
+    "corvane: the ${what} sources are missing: they are neither in the cache "
+    "(${CORVANE_DEPS_CACHE}) nor could they be downloaded with pip. ${hint}")
+endfunction()
+
+# Sets OUT_DIR to the unpacked sdist of PKG==VERSION, fetching and verifying it if needed.
+function(_corvane_fetch_sdist PKG VERSION ARCHIVE SHA256 OVERRIDE_VAR OUT_DIR)
+  if(NOT "${${OVERRIDE_VAR}}" STREQUAL "")
+    set(${OUT_DIR} "${${OVERRIDE_VAR}}" PARENT_SCOPE)
+    return()
+  endif()
+  string(REPLACE ".tar.gz" "" _stem "${ARCHIVE}")
+  set(_unpacked "${CORVANE_DEPS_CACHE}/${_stem}")
+  set(_archive "${CORVANE_DEPS_CACHE}/${ARCHIVE}")
+  file(MAKE_DIRECTORY "${CORVANE_DEPS_CACHE}")
+  file(LOCK "${CORVANE_DEPS_CACHE}/.lock" GUARD FUNCTION TIMEOUT 600)
+  if(EXISTS "${_unpacked}/.verified")
+    set(${OUT_DIR} "${_unpacked}" PARENT_SCOPE)
+    return()
+  endif()
+  if(NOT EXISTS "${_archive}")
+    if(NOT Python_EXECUTABLE)
+      find_package(Python COMPONENTS Interpreter)
+    endif()
+    set(_dl "${CORVANE_DEPS_CACHE}/download")
+    file(REMOVE_RECURSE "${_dl}")
+    execute_process(
+      COMMAND "${Python_EXECUTABLE}" -m pip download --quiet --no-deps --no-binary :all:
+              --disable-pip-version-check -d "${_dl}" "${PKG}==${VERSION}"
+      RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+    if(NOT _rc EQUAL 0 OR NOT EXISTS "${_dl}/${ARCHIVE}")
+      _corvane_missing("${PKG} ${VERSION}"
+        "Either make the package registry reachable, put ${ARCHIVE} (sha256 ${SHA256}) into "
+        "${CORVANE_DEPS_CACHE}, or pass -D${OVERRIDE_VAR}=<unpacked sdist directory>. pip said: ${_err}")
+    endif()
+    file(RENAME "${_dl}/${ARCHIVE}" "${_archive}")
+    file(REMOVE_RECURSE "${_dl}")
+  endif()
+  file(SHA256 "${_archive}" _actual)
+  if(NOT _actual STREQUAL SHA256)
+    file(REMOVE "${_archive}")
+    message(FATAL_ERROR "corvane: ${ARCHIVE} has sha256 ${_actual}, expected ${SHA256}; the archive was removed from the cache.")
+  endif()
+  file(REMOVE_RECURSE "${_unpacked}")
+  file(ARCHIVE_EXTRACT INPUT "${_archive}" DESTINATION "${CORVANE_DEPS_CACHE}")
+  file(TOUCH "${_unpacked}/.verified")
+  set(${OUT_DIR} "${_unpacked}" PARENT_SCOPE)
+endfunction()
+
+_corvane_fetch_sdist(${CORVANE_TS_RUNTIME_PKG} ${CORVANE_TS_RUNTIME_VERSION} ${CORVANE_TS_RUNTIME_ARCHIVE}
+                     ${CORVANE_TS_RUNTIME_SHA256} CORVANE_TREE_SITTER_SRC _ts_runtime_dir)
+_corvane_fetch_sdist(${CORVANE_TS_BASH_PKG} ${CORVANE_TS_BASH_VERSION} ${CORVANE_TS_BASH_ARCHIVE}
+                     ${CORVANE_TS_BASH_SHA256} CORVANE_TREE_SITTER_BASH_SRC _ts_bash_dir)
+
+set(_ts_lib "${_ts_runtime_dir}/tree_sitter/core/lib")
+if(NOT EXISTS "${_ts_lib}/src/lib.c")
+  _corvane_missing("tree-sitter runtime" "${_ts_lib}/src/lib.c does not exist; CORVANE_TREE_SITTER_SRC must point at an unpacked tree-sitter ${CORVANE_TS_RUNTIME_VERSION} sdist.")
+endif()
+if(NOT EXISTS "${_ts_bash_dir}/src/parser.c")
+  _corvane_missing("tree-sitter bash grammar" "${_ts_bash_dir}/src/parser.c does not exist; CORVANE_TREE_SITTER_BASH_SRC must point at an unpacked tree-sitter-bash ${CORVANE_TS_BASH_VERSION} sdist.")
+endif()
+
+add_library(corvane_ts_runtime STATIC "${_ts_lib}/src/lib.c")
+target_include_directories(corvane_ts_runtime SYSTEM PUBLIC "${_ts_lib}/include" PRIVATE "${_ts_lib}/src")
+target_compile_definitions(corvane_ts_runtime PRIVATE _POSIX_C_SOURCE=200112L _DEFAULT_SOURCE)
+set_target_properties(corvane_ts_runtime PROPERTIES C_STANDARD 11 POSITION_INDEPENDENT_CODE ON)
+target_compile_options(corvane_ts_runtime PRIVATE -w)
+
+add_library(corvane_ts_bash STATIC "${_ts_bash_dir}/src/parser.c" "${_ts_bash_dir}/src/scanner.c")
+target_include_directories(corvane_ts_bash PRIVATE "${_ts_bash_dir}/src")
+set_target_properties(corvane_ts_bash PROPERTIES C_STANDARD 11 POSITION_INDEPENDENT_CODE ON)
+target_compile_options(corvane_ts_bash PRIVATE -w)

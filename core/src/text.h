@@ -1,0 +1,19 @@
+// Small byte-exact text helpers shared by the units.
+#pragma once
+
+#include <string_view>
+
+namespace corvane {
+
+constexpr bool contains(std::string_view text, std::string_view needle) {
+  return text.find(needle) != std::string_view::npos;
+}
+
+// The text after the last "/" of an executable as written; all of it when it has
+// no "/"; empty when it ends in "/".
+constexpr std::string_view base_name(std::string_view executable) {
+  const auto slash = executable.rfind('/');
+  return slash == std::string_view::npos ? executable : executable.substr(slash + 1);
+}
+
+}  // namespace corvane
