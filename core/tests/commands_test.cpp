@@ -243,7 +243,9 @@ TEST(CommandsFlags, LinearInTextLength) {
   const auto start = std::chrono::steady_clock::now();
   const auto found = match_flag_rules(git, text);
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(elapsed, std::chrono::milliseconds(250));
+  // A quadratic scan of a megabyte takes minutes; one pass takes milliseconds
+  // (a few hundred under sanitizers).
+  EXPECT_LT(elapsed, std::chrono::seconds(1));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].flag, "checkout");
   // One megabyte without any white space is one word.

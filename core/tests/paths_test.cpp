@@ -134,7 +134,9 @@ TEST(PathsSensitivity, LinearInPathLength) {
   std::string other(1u << 20, '/');
   const auto slashes = match_sensitivity(other);
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(elapsed, std::chrono::milliseconds(250));
+  // A quadratic scan of a megabyte takes minutes; one pass takes milliseconds
+  // (a few hundred under sanitizers).
+  EXPECT_LT(elapsed, std::chrono::seconds(1));
   EXPECT_EQ(level, Sensitivity::Secrets);
   EXPECT_EQ(slashes, std::nullopt);
 }
