@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "corvane/corvane.h"
@@ -246,7 +247,6 @@ bool clear_ordinary_error() {
 // false only when an error must propagate.
 bool protected_paths(PyObject* value, std::vector<std::string>& paths) {
   if (value == nullptr || PyUnicode_Check(value) || !PySequence_Check(value)) return true;
-  Ref held(Py_NewRef(value));  // the sequence's own methods may drop it from the dict
   Ref items(PySequence_Tuple(value));
   if (!items) return clear_ordinary_error();
   const Py_ssize_t n = PyTuple_GET_SIZE(items.get());

@@ -507,7 +507,7 @@ def test_keyboard_interrupt_in_protected_paths_propagates():
 def test_context_code_cannot_pull_commands_away():
     """Python code run while reading the context may empty the commands list."""
     commands = ["cat /etc/passwd" + str(i) * 300 for i in range(50)]
-    expected = [corvane.classify(c) for c in commands]
+    expected = [corvane.classify(c, {}) for c in commands]
 
     class Clearing(collections.abc.Sequence):
         def __len__(self):
