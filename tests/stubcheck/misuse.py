@@ -1,0 +1,9 @@
+"""Calls the stub must reject; mypy must report an error on each line marked so."""
+
+import corvane
+
+corvane.classify(5)  # error
+corvane.classify("ls", {"cwd": 5})  # error
+corvane.classify("ls", {"unknown": "x"})  # error
+corvane.risk_score("ls", None)  # error
+corvane.classify_batch(["ls"])[0]["scor"]  # error

@@ -1,0 +1,32 @@
+"""Typed use of the corvane module, checked by mypy against the package's stub."""
+
+from typing import Literal, assert_type
+
+import corvane
+
+result = corvane.classify("ls -la", {"cwd": "/tmp", "protected_paths": ("/etc",), "shell": "zsh"})
+assert_type(result["score"], int)
+assert_type(result["level"], Literal["safe", "caution", "danger", "critical"])
+assert_type(result["pipeline_flow"], corvane.PipelineFlow | None)
+for command in result["sub_commands"]:
+    assert_type(command["executable"], str | None)
+    for target in command["targets"]:
+        assert_type(target["path"], str | None)
+    for flag in command["flags"]:
+        assert_type(flag["modifier"], int)
+flow = result["pipeline_flow"]
+if flow is not None:
+    for taint in flow["taint_flows"]:
+        source = taint["source"]
+        if source["type"] == "sensitive_file":
+            assert_type(source["path"], str)
+        for step in taint["propagators"]:
+            if isinstance(step, dict):
+                assert_type(step["encoding"]["method"], str)
+
+batch = corvane.classify_batch(["ls", "pwd"], context=None)
+assert_type(batch, list[corvane.AnalysisResult])
+assert_type(corvane.risk_score("ls"), int)
+level: Literal["safe", "caution", "danger", "critical"] = corvane.risk_level(command="ls")
+context: corvane.ClassifyContext = {}
+corvane.classify(command="ls", context=context)
