@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "corvane/corvane.h"
@@ -60,7 +61,7 @@ TEST(Pipeline, FlowTypeFromOperators) {
       {{Op::Or, Op::Or}, FlowType::Or},
   };
   for (const Case& c : cases) {
-    std::vector<CommandAnalysis> analyses(c.ops.size() + 1,
+    std::vector<CommandAnalysis> analyses(std::max<std::size_t>(c.ops.size() + 1, 2),
                                           command("ls", "ls", Intent::Info, 0));
     const auto flow = analyze_pipeline(analyses, c.ops);
     ASSERT_TRUE(flow);
