@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "corvane/corvane.h"
-#include "utf8.h"
+#include "rules/unicode.h"
 #include "walk.h"
 
 extern "C" const TSLanguage* tree_sitter_bash(void);
@@ -31,11 +31,6 @@ constexpr std::string_view kErrorNodes = "parse tree contains error nodes";
 constexpr bool is_control_byte(unsigned char byte) {
   return byte <= 0x08 || byte == 0x0B || byte == 0x0C || (byte >= 0x0E && byte <= 0x1F) ||
          byte == 0x7F;
-}
-
-constexpr bool is_unicode_whitespace(char32_t c) {
-  return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
-         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 constexpr bool is_escapable_operator(char c) {
@@ -73,13 +68,16 @@ Findings scan_command(std::string_view command, bool keep_ill_formed) {
       ++offset;
       continue;
     }
-    const Utf8Char decoded = decode_utf8(command.substr(offset));
-    if (decoded.length == 0) {
+    const Utf8Char decoded = decode_utf8(command, offset);
+    if (is_ill_formed(decoded)) {
       if (keep_ill_formed) findings.ill_formed.add(offset);
       ++offset;
       continue;
     }
-    if (is_unicode_whitespace(decoded.code)) findings.unicode_whitespace.push_back(decoded.code);
+    // Only non-ASCII characters reach here, so this is the non-ASCII White_Space list.
+    if (is_white_space(decoded.code_point)) {
+      findings.unicode_whitespace.push_back(decoded.code_point);
+    }
     offset += decoded.length;
   }
   return findings;

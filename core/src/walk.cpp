@@ -8,7 +8,7 @@
 #include <string>
 
 #include "text.h"
-#include "utf8.h"
+#include "rules/unicode.h"
 
 namespace corvane {
 
@@ -22,8 +22,8 @@ SourceText SourceText::scan(std::string_view command) {
   IllFormedBytes ill_formed;
   std::size_t offset = 0;
   while (offset < command.size()) {
-    const Utf8Char decoded = decode_utf8(command.substr(offset));
-    if (decoded.length == 0) {
+    const Utf8Char decoded = decode_utf8(command, offset);
+    if (corvane::is_ill_formed(decoded)) {
       ill_formed.add(offset);
       ++offset;
     } else {

@@ -208,4 +208,16 @@ void for_each_corpus_line(const std::filesystem::path& file, Visit&& visit) {
   }
 }
 
+// Every command of the corpus, file by file; empty when the corpus is missing.
+inline std::vector<std::string> corpus_commands(
+    const std::filesystem::path& directory = CORVANE_CORPUS_DIR) {
+  std::vector<std::string> commands;
+  for (const auto& file : corpus_files(directory)) {
+    for_each_corpus_line(file, [&](const std::optional<std::string>& command, std::size_t) {
+      if (command) commands.push_back(*command);
+    });
+  }
+  return commands;
+}
+
 }  // namespace corvane::test

@@ -16,11 +16,11 @@ struct Utf8Char {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-namespace utf8_detail {
-
-constexpr bool is_continuation(unsigned char byte) {
+constexpr bool is_continuation_byte(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
+
+namespace utf8_detail {
 
 // Well-formed sequences only: no overlong forms, no surrogates, nothing past U+10FFFF.
 constexpr Utf8Char decode_multibyte(std::string_view text, std::size_t pos) {
@@ -51,7 +51,7 @@ constexpr Utf8Char decode_multibyte(std::string_view text, std::size_t pos) {
   if (second < second_min || second > second_max) return kInvalid;
   for (std::size_t k = 1; k < length; ++k) {
     const auto byte = static_cast<unsigned char>(text[pos + k]);
-    if (!is_continuation(byte)) return kInvalid;
+    if (!is_continuation_byte(byte)) return kInvalid;
     value = (value << 6) | (byte & 0x3F);
   }
   return {value, static_cast<std::uint8_t>(length)};
@@ -64,6 +64,21 @@ constexpr Utf8Char decode_utf8(std::string_view text, std::size_t pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   if (lead < 0x80) return {lead, 1};
   return utf8_detail::decode_multibyte(text, pos);
+}
+
+// True when the character stands for a byte that starts no well-formed sequence
+// (a real U+FFFD in the text is three bytes long).
+constexpr bool is_ill_formed(Utf8Char c) {
+  return c.length == 1 && c.code_point == kReplacementCharacter;
+}
+
+constexpr bool is_valid_utf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Utf8Char c = decode_utf8(text, pos);
+    if (is_ill_formed(c)) return false;
+    pos += c.length;
+  }
+  return true;
 }
 
 // The Unicode White_Space property.
