@@ -21,7 +21,8 @@ else()
 endif()
 set(CORVANE_DEPS_CACHE "${_corvane_default_cache}" CACHE PATH "Cache of verified third-party source archives")
 
-function(_corvane_missing what hint)
+function(_corvane_missing what)
+  string(JOIN "" hint ${ARGN})
   message(FATAL_ERROR
     "corvane: the ${what} sources are missing: they are neither in the cache "
     "(${CORVANE_DEPS_CACHE}) nor could they be downloaded with pip. ${hint}")
