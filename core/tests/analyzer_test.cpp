@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "corvane/corvane.h"
 #include "scorer.h"
 
@@ -205,6 +207,38 @@ TEST(Scorer, ZshWeightOnlyUnderZsh) {
   CommandAnalysis b = analyze("zmodload zsh/system");
   score_command(b, nullptr);
   EXPECT_EQ(b.score, 60);  // execute 50 + hard 5 + 5
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// A segment of 1 MB (as a construct kept whole, or a long here-document, can be)
+// goes through the analyzer and the scorer in time linear in its length.
+TEST(Analyzer, OneMegabyteSegmentIsQuick) {
+  CommandSegment segment;
+  segment.name = "curl";
+  std::string text = "curl -X POST -d @- ";
+  while (text.size() < (1u << 20)) text += "$(a) ${b} {c,d} /proc/1/environ | base64 ~/.ssh/x ";
+  segment.text = text;
+  for (int i = 0; i < 20000; ++i) segment.args.push_back({"./a/b/.env", false});
+  ClassifyContext context;
+  context.cwd = "/w";
+  context.project_root = "/w";
+  context.home_dir = "/home/u";
+  context.protected_paths = {"secret", "prod"};
+  context.shell = ShellKind::Zsh;
+
+  const auto start = std::chrono::steady_clock::now();
+  DetectorMatches matches;
+  CommandAnalysis a = analyze_segment(segment, &context, context.shell, {}, &matches);
+  score_command(a, &context, matches);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(elapsed, std::chrono::milliseconds(500));
+  EXPECT_EQ(a.targets.size(), 20000u);
+  EXPECT_EQ(a.score, 100);
 }
 
 }  // namespace
