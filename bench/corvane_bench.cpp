@@ -9,7 +9,6 @@
 // The corpus is read from ../shared/corpus/ beside the repository (or the directory
 // in CORVANE_BENCH_CORPUS); CORVANE_BENCH_STRIDE=N keeps every N-th line only.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <tree_sitter/api.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "corpus.h"
@@ -163,6 +163,50 @@ void BM_CorpusClassifyJson(benchmark::State& state) {
   set_lines_processed(state, lines.size());
 }
 
+// One pass over the corpus shared out line by line among range(1) threads, each
+// with its own parser; range(0) is 0 for classify, 1 for the bare parse. The
+// wall time of a pass gives the lines per second of all threads together.
+void BM_CorpusThreads(benchmark::State& state) {
+  const auto& lines = corpus();
+  if (lines.empty()) return state.SkipWithError("corpus not present");
+  const bool bare = state.range(0) == 1;
+  const auto threads = static_cast<std::size_t>(state.range(1));
+  const auto work = [&lines, bare, threads](std::size_t first) {
+    BareParser parser;
+    for (std::size_t i = first; i < lines.size(); i += threads) {
+      if (bare) {
+        parser.parse(lines[i]);
+      } else {
+        benchmark::DoNotOptimize(corvane::classify(lines[i]));
+      }
+    }
+  };
+  for (auto _ : state) {
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work, t);
+    work(0);
+    for (std::thread& thread : pool) thread.join();
+  }
+  set_lines_processed(state, lines.size());
+}
+
+// The JSON text alone, written for results classified beforehand.
+void BM_CorpusWriteJson(benchmark::State& state) {
+  const auto& lines = corpus();
+  if (lines.empty()) return state.SkipWithError("corpus not present");
+  std::vector<corvane::AnalysisResult> results;
+  results.reserve(lines.size());
+  for (const std::string& line : lines) results.push_back(corvane::classify(line));
+  for (auto _ : state) {
+    for (const corvane::AnalysisResult& result : results) {
+      std::string json;
+      corvane::write_json(result, json);
+      benchmark::DoNotOptimize(json.data());
+    }
+  }
+  set_lines_processed(state, lines.size());
+}
+
 // Each line timed on its own, best of three for each side; reports the median and
 // the 90th percentile of the per-line ratio classify / bare parse.
 void BM_CorpusPerLineRatio(benchmark::State& state) {
@@ -238,15 +282,26 @@ constexpr int kCorpusRepetitions = 5;
 BENCHMARK(BM_CorpusClassify)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Threads(1)
-    ->Threads(2)
     ->Repetitions(kCorpusRepetitions)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_CorpusBareParse)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Threads(1)
-    ->Threads(2)
+    ->Repetitions(kCorpusRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CorpusThreads)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ArgNames({"kind", "threads"})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Repetitions(kCorpusRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CorpusWriteJson)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Repetitions(kCorpusRepetitions)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_CorpusClassifyJson)
@@ -276,10 +331,17 @@ BENCHMARK(BM_SyntheticBareParse)
 // ---------------------------------------------------------------------------
 // --peak: one call in a fresh process, resident memory before and at peak.
 
+// VmHWM: unlike ru_maxrss it starts afresh at exec, so a big parent does not show.
 long peak_rss_kib() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  long kib = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::strtol(line + 6, nullptr, 10);
+  }
+  std::fclose(status);
+  return kib;
 }
 
 int run_peak(std::string_view what, std::size_t bytes) {
