@@ -1,6 +1,10 @@
 // Built-in sensitive path rules and the glob-like matcher they use.
 #include "rules/paths.h"
 
+#include <array>
+#include <cstdint>
+#include <iterator>
+
 #include "text.h"
 
 namespace corvane {
@@ -114,12 +118,56 @@ constexpr bool matches_stars(std::string_view text, std::string_view pattern) {
   return true;
 }
 
+// How a pattern is matched, decided once per table row at compile time so that
+// a lookup does not scan the patterns again for "/", "*" and "?".
+enum class Wildcards : std::uint8_t { None, SingleBytes, Stars };
+struct PatternShape {
+  bool anchored = false;   // leading "/": matches the whole path
+  bool has_slash = false;  // matches the whole path or its end, not the base name
+  Wildcards wildcards = Wildcards::None;
+};
+
+constexpr PatternShape shape_of(std::string_view pattern) {
+  PatternShape shape;
+  shape.anchored = pattern.starts_with('/');
+  shape.has_slash = contains(pattern, "/");
+  if (contains(pattern, "*")) {
+    shape.wildcards = Wildcards::Stars;
+  } else if (contains(pattern, "?")) {
+    shape.wildcards = Wildcards::SingleBytes;
+  }
+  return shape;
+}
+
+constexpr auto kSensitivePathShapes = [] {
+  std::array<PatternShape, std::size(kSensitivePathRules)> shapes{};
+  for (std::size_t i = 0; i < shapes.size(); ++i)
+    shapes[i] = shape_of(kSensitivePathRules[i].pattern);
+  return shapes;
+}();
+
+constexpr bool matches_shaped(std::string_view text, std::string_view pattern,
+                              Wildcards wildcards) {
+  switch (wildcards) {
+    case Wildcards::Stars:
+      return matches_stars(text, pattern);
+    case Wildcards::SingleBytes:
+      return matches_single_wildcards(text, pattern);
+    case Wildcards::None:
+      break;
+  }
+  return matches_literal(text, pattern);
+}
+
 // Patterns with a leading "/" match the whole path, other patterns with a "/"
 // also match its end as plain text, and patterns without one match the base name.
-bool rule_matches(std::string_view pattern, std::string_view path, std::string_view base) {
-  if (pattern.starts_with('/')) return path_matches(path, pattern);
-  if (contains(pattern, "/")) return path.ends_with(pattern) || path_matches(path, pattern);
-  return path_matches(base, pattern);
+constexpr bool rule_matches(std::string_view pattern, PatternShape shape, std::string_view path,
+                            std::string_view base) {
+  if (shape.anchored) return matches_shaped(path, pattern, shape.wildcards);
+  if (shape.has_slash) {
+    return path.ends_with(pattern) || matches_shaped(path, pattern, shape.wildcards);
+  }
+  return matches_shaped(base, pattern, shape.wildcards);
 }
 
 }  // namespace
@@ -129,18 +177,17 @@ std::span<const SensitivePathRule> sensitive_path_rules() {
 }
 
 bool path_matches(std::string_view text, std::string_view pattern) {
-  if (contains(pattern, "*")) return matches_stars(text, pattern);
-  if (contains(pattern, "?")) return matches_single_wildcards(text, pattern);
-  return matches_literal(text, pattern);
+  return matches_shaped(text, pattern, shape_of(pattern).wildcards);
 }
 
 std::optional<Sensitivity> match_sensitivity(std::string_view path) {
   while (path.starts_with("./")) path.remove_prefix(2);
   const std::string_view base = base_name(path);
   const SensitivePathRule* winner = nullptr;
-  for (const SensitivePathRule& rule : kSensitivePathRules) {
+  for (std::size_t i = 0; i < std::size(kSensitivePathRules); ++i) {
+    const SensitivePathRule& rule = kSensitivePathRules[i];
     if (winner != nullptr && rank(rule.sensitivity) <= rank(winner->sensitivity)) continue;
-    if (rule_matches(rule.pattern, path, base)) winner = &rule;
+    if (rule_matches(rule.pattern, kSensitivePathShapes[i], path, base)) winner = &rule;
   }
   if (winner == nullptr) return std::nullopt;
   return winner->sensitivity;
