@@ -1,6 +1,7 @@
 #include "analyzer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "context.h"
 #include "rules/capabilities.h"
@@ -112,12 +113,10 @@ std::uint8_t detector_weight(const DetectorMatches& matches) {
                   max_weight(zsh_rules(), matches.zsh));
 }
 
-CommandAnalysis analyze_segment(const CommandSegment& segment, const ClassifyContext* context,
+CommandAnalysis analyze_segment(CommandSegment segment, const ClassifyContext* context,
                                 ShellKind shell, std::span<const ParseWarning> warnings,
                                 DetectorMatches* matches_out) {
   CommandAnalysis analysis;
-  analysis.command = segment.text;
-  analysis.executable = segment.name;
   apply_command_rule(segment, analysis);
   collect_targets(segment, context, analysis.targets);
 
@@ -127,6 +126,8 @@ CommandAnalysis analyze_segment(const CommandSegment& segment, const ClassifyCon
   add_detector_factors(zsh_rules(), matches.zsh, analysis.risk_factors);
   add_warning_factors(warnings, analysis.risk_factors);
   if (matches_out != nullptr) *matches_out = matches;
+  analysis.command = std::move(segment.text);
+  analysis.executable = std::move(segment.name);
   return analysis;
 }
 

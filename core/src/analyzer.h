@@ -19,7 +19,8 @@ struct DetectorMatches {
 DetectorMatches match_detectors(std::string_view text, ShellKind shell);
 std::uint8_t detector_weight(const DetectorMatches& matches);
 
-CommandAnalysis analyze_segment(const CommandSegment& segment, const ClassifyContext* context,
+// The segment is taken by value so that its texts can move into the analysis.
+CommandAnalysis analyze_segment(CommandSegment segment, const ClassifyContext* context,
                                 ShellKind shell, std::span<const ParseWarning> warnings,
                                 DetectorMatches* matches_out = nullptr);
 

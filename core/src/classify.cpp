@@ -124,7 +124,7 @@ std::string overall_reason(const std::vector<CommandAnalysis>& analyses,
 AnalysisResult classify_inner(std::string_view command, const ClassifyContext* context,
                               const RuleConfig* rules) {
   const ShellKind shell = context != nullptr ? context->shell : ShellKind::Bash;
-  const ParsedCommand parsed = parse(command, shell);
+  ParsedCommand parsed = parse(command, shell);
 
   AnalysisResult result;
   result.command = std::string(command);
@@ -132,9 +132,10 @@ AnalysisResult classify_inner(std::string_view command, const ClassifyContext* c
 
   std::vector<CommandAnalysis>& analyses = result.sub_commands;
   analyses.reserve(parsed.segments.size());
-  for (const CommandSegment& segment : parsed.segments) {
+  for (CommandSegment& segment : parsed.segments) {
     DetectorMatches matches;
-    analyses.push_back(analyze_segment(segment, context, shell, parsed.warnings, &matches));
+    analyses.push_back(
+        analyze_segment(std::move(segment), context, shell, parsed.warnings, &matches));
     score_command(analyses.back(), context, matches);
   }
   if (rules != nullptr) apply_score_overrides(*rules, analyses);
