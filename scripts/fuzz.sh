@@ -4,7 +4,8 @@
 #
 #   bash scripts/fuzz.sh classify|rules SECONDS
 #
-# Seeds are built afresh into build/fuzz/seeds-TARGET from ../shared/corpus (when it
+# The targets are built in build/asan (clang, with the unit tests). Seeds are built
+# afresh into build/fuzz/seeds-TARGET from ../shared/corpus (when it
 # exists; CORVANE_FUZZ_SEED_LINES lines of it, 0 for all) and the seed lists in fuzz/.
 # Inputs the fuzzer finds interesting stay in build/fuzz/work-TARGET between runs;
 # crashes go to build/fuzz/artifacts/. Prints executions per second and the coverage
@@ -19,22 +20,18 @@ case "$target" in
   *) echo "fuzz.sh: unknown target $target" >&2; exit 2 ;;
 esac
 
-bash scripts/clang-setup.sh
-build=build/fuzz
-if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCORVANE_BUILD_FUZZ=ON -DCORVANE_BUILD_TESTS=OFF -DCORVANE_SANITIZE=address,undefined >/dev/null
-fi
-cmake --build "$build" --target "${target}_fuzzer"
+bash scripts/sanitizer-build.sh build/asan address,undefined
+cmake --build build/asan --target "${target}_fuzzer"
 
-python3 fuzz/make_seeds.py "$target" "$build/seeds-$target" --limit "${CORVANE_FUZZ_SEED_LINES:-2000}"
-mkdir -p "$build/work-$target" "$build/artifacts"
-log="$build/$target.log"
+data=build/fuzz
+python3 fuzz/make_seeds.py "$target" "$data/seeds-$target" --limit "${CORVANE_FUZZ_SEED_LINES:-2000}"
+mkdir -p "$data/work-$target" "$data/artifacts"
+log="$data/$target.log"
 status=0
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
-  "$build/fuzz/${target}_fuzzer" "${options[@]}" -max_total_time="$seconds" -timeout=30 \
-  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
-  "$build/work-$target" "$build/seeds-$target" >"$log" 2>&1 || status=$?
+  "build/asan/fuzz/${target}_fuzzer" "${options[@]}" -max_total_time="$seconds" -timeout=30 \
+  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$data/artifacts/$target-" \
+  "$data/work-$target" "$data/seeds-$target" >"$log" 2>&1 || status=$?
 
 final=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
