@@ -4,9 +4,9 @@
 #
 #   bash scripts/fuzz.sh classify|rules SECONDS
 #
-# The targets are built in build/asan (clang, with the unit tests). Seeds are built
-# afresh into build/fuzz/seeds-TARGET from ../shared/corpus (when it
-# exists; CORVANE_FUZZ_SEED_LINES lines of it, 0 for all) and the seed lists in fuzz/.
+# The targets are built in build/fuzz. Seeds are built afresh into
+# build/fuzz/seeds-TARGET from ../shared/corpus (when it exists; CORVANE_FUZZ_SEED_LINES
+# lines of it, 0 for all) and the seed lists in fuzz/.
 # Inputs the fuzzer finds interesting stay in build/fuzz/work-TARGET between runs;
 # crashes go to build/fuzz/artifacts/. Prints executions per second and the coverage
 # reached, and fails on any finding.
@@ -20,16 +20,17 @@ case "$target" in
   *) echo "fuzz.sh: unknown target $target" >&2; exit 2 ;;
 esac
 
-bash scripts/sanitizer-build.sh build/asan address,undefined
-cmake --build build/asan --target "${target}_fuzzer"
+build=build/fuzz
+bash scripts/sanitizer-build.sh "$build" address,undefined fuzz
+cmake --build "$build" --target "${target}_fuzzer"
 
-data=build/fuzz
+data=$build
 python3 fuzz/make_seeds.py "$target" "$data/seeds-$target" --limit "${CORVANE_FUZZ_SEED_LINES:-2000}"
 mkdir -p "$data/work-$target" "$data/artifacts"
 log="$data/$target.log"
 status=0
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
-  "build/asan/fuzz/${target}_fuzzer" "${options[@]}" -max_total_time="$seconds" -timeout=30 \
+  "$build/fuzz/${target}_fuzzer" "${options[@]}" -max_total_time="$seconds" -timeout=30 \
   -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$data/artifacts/$target-" \
   "$data/work-$target" "$data/seeds-$target" >"$log" 2>&1 || status=$?
 

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The sanitizer runs, all with clang:
-#   1. the C++ unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build/asan,
-#      which also holds the fuzz targets);
+#   1. the C++ unit tests under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   2. the multi-threaded C++ tests under ThreadSanitizer;
 #   3. the Python tests against a module built with ASan and UBSan (its own .venv-asan),
 #      with the sanitizer runtime preloaded into the interpreter;
