@@ -256,6 +256,43 @@ TEST(CustomRulesInvalid, RejectedWithoutMessage) {
   }
 }
 
+// toml++ 3.3 asks its whitespace test about characters after a bare value or key,
+// and that test reached __builtin_unreachable for most non-ASCII code points (found
+// by fuzzing: a bare key ending in U+0494, a number followed by a quoted "é").
+TEST(CustomRulesInvalid, NonAsciiAfterBareValuesAndKeysIsRejected) {
+  const std::string cases[] = {
+      "[a.b\xd2\x94\xd1\x94 < [[]]]\ncommand = 'x'\n",
+      "a = 0['caf\xc3\xa9 \xf0\x9f\x98\x80'b\n]lo]\nblock",
+      "a\xc3\xa9 = 1\n",
+      "a = 1 \xc2\xa1\n",
+      "a = 1\xe3\x80\x81\n",
+      "a = [1,\xef\xbb\xbe 2]\n",
+      "allow = ['x']\xd2\x94\n",
+      "s = \"\"\"\\\xd2\x94\"\"\"\n",
+  };
+  for (const auto& text : cases) {
+    StderrCapture err;
+    EXPECT_FALSE(RuleConfig::from_toml(text).has_value()) << text;
+    EXPECT_EQ(err.text(), "") << text;
+  }
+}
+
+// Non-ASCII text inside strings and comments reads, also where the reader skips
+// whitespace after a line-ending backslash.
+TEST(CustomRulesNotation, NonAsciiInStringsAndComments) {
+  const auto config = RuleConfig::from_toml(
+      "# \xd2\x94 \xc3\xa9 \xe3\x80\x81\n"
+      "allow = ['\xd2\x94', \"\xc3\xa9\\t\", '''\xe3\x80\x81''']  # \xc2\xa1\n"
+      "block = [\"\"\"a\\\n  \xd2\x94\"\"\", \"\"\"b\\ \r\n\n\t\xef\xbb\xbe\"\"\"]\n");
+  ASSERT_TRUE(config.has_value());
+  EXPECT_EQ(render(*config),
+            "allow '\xd2\x94' 'Allowed by project rules'\n"
+            "allow '\xc3\xa9\t' 'Allowed by project rules'\n"
+            "allow '\xe3\x80\x81' 'Allowed by project rules'\n"
+            "block 'a\xd2\x94' 'Blocked by project rules' none\n"
+            "block 'b\xef\xbb\xbe' 'Blocked by project rules' none\n");
+}
+
 // Hostile nesting must come back as "not valid", never as a stack overflow.
 TEST(CustomRulesInvalid, DeepNestingIsRejected) {
   constexpr std::size_t kLevels = 100000;

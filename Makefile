@@ -1,0 +1,18 @@
+# Shortcuts for the fuzzing and sanitizer runs; scripts/ holds the commands themselves.
+FUZZ_SECONDS ?= 60
+
+.PHONY: test sanitize fuzz fuzz-classify fuzz-rules
+
+test:
+	bash scripts/test.sh
+
+sanitize:
+	CORVANE_FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/sanitize.sh
+
+fuzz: fuzz-classify fuzz-rules
+
+fuzz-classify:
+	bash scripts/fuzz.sh classify $(FUZZ_SECONDS)
+
+fuzz-rules:
+	bash scripts/fuzz.sh rules $(FUZZ_SECONDS)

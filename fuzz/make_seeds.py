@@ -1,0 +1,100 @@
+"""Builds a seed directory for one fuzz target, at run time, from the shared corpus of
+real command lines (read in place, never copied into the repository) and from the small
+hand-written seed lists beside this script.
+
+    python3 fuzz/make_seeds.py classify OUT_DIR [--corpus DIR] [--limit N]
+    python3 fuzz/make_seeds.py rules OUT_DIR
+"""
+
+import argparse
+import hashlib
+import json
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+
+# Flag bits of the classify target's first byte (see classify_fuzzer.cpp).
+HAS_CONTEXT, CWD, PROJECT_ROOT, HOME_DIR, PROTECTED, ZSH, WITH_RULES = (1 << i for i in range(7))
+
+
+def classify_input(command, context=None, with_rules=False):
+    flags = WITH_RULES if with_rules else 0
+    fields = []
+    if context is not None:
+        flags |= HAS_CONTEXT
+        for bit, key in ((CWD, "cwd"), (PROJECT_ROOT, "project_root"), (HOME_DIR, "home_dir")):
+            if key in context:
+                flags |= bit
+                fields.append(context[key])
+        if "protected_paths" in context:
+            flags |= PROTECTED
+            fields.append(":".join(context["protected_paths"]))
+        if context.get("shell") == "zsh":
+            flags |= ZSH
+    head = b"".join(f.encode("utf-8", "surrogateescape") + b"\0" for f in fields)
+    return bytes([flags]) + head + command.encode("utf-8", "surrogateescape")
+
+
+def corpus_commands(directory, limit):
+    """An evenly spread sample of at most `limit` distinct commands."""
+    commands = []
+    for path in sorted(Path(directory).glob("*.jsonl")):
+        with open(path, encoding="utf-8") as lines:
+            for line in lines:
+                try:
+                    command = json.loads(line).get("command")
+                except (ValueError, AttributeError):
+                    continue
+                if isinstance(command, str):
+                    commands.append(command)
+    commands = list(dict.fromkeys(commands))
+    step = max(1, len(commands) // limit) if limit else 1
+    return commands[::step][:limit] if limit else commands
+
+
+def write_all(out, inputs):
+    out.mkdir(parents=True, exist_ok=True)
+    count = 0
+    for data in inputs:
+        name = hashlib.sha1(data).hexdigest()
+        target = out / name
+        if not target.exists():
+            target.write_bytes(data)
+            count += 1
+    return count
+
+
+def classify_seeds(corpus, limit):
+    for line in (HERE / "classify_seeds.jsonl").read_text(encoding="utf-8").splitlines():
+        if line.strip():
+            seed = json.loads(line)
+            yield classify_input(seed["command"], seed.get("context"), seed.get("rules", False))
+    if corpus and Path(corpus).is_dir():
+        for i, command in enumerate(corpus_commands(corpus, limit)):
+            # Every fifth corpus line also runs with a context, every seventh with rules.
+            context = {"cwd": "/home/u/p", "project_root": "/home/u/p", "home_dir": "/home/u"}
+            yield classify_input(command, context if i % 5 == 0 else None, i % 7 == 0)
+
+
+def rules_seeds():
+    for line in (HERE / "rules_seeds.jsonl").read_text(encoding="utf-8").splitlines():
+        if line.strip():
+            yield json.loads(line)["toml"].encode("utf-8", "surrogateescape")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("target", choices=["classify", "rules"])
+    parser.add_argument("out", type=Path)
+    parser.add_argument("--corpus", default=str(HERE.parent.parent / "shared" / "corpus"))
+    parser.add_argument("--limit", type=int, default=2000, help="corpus lines, 0 for all")
+    args = parser.parse_args()
+    if args.target == "classify":
+        count = write_all(args.out, classify_seeds(args.corpus, args.limit))
+    else:
+        count = write_all(args.out, rules_seeds())
+    print(f"{args.target}: {count} new seeds in {args.out}")
+
+
+if __name__ == "__main__":
+    main()
