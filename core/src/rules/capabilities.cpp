@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "rules/name_index.h"
+
 namespace corvane {
 namespace {
 
@@ -84,9 +86,10 @@ std::span<const CapabilityEntry> capability_entries() {
 }
 
 std::span<const BinaryCapability> lookup_capabilities(std::string_view base_name) {
-  for (const CapabilityEntry& entry : kCapabilityEntries)
-    if (entry.name == base_name) return entry.capabilities;
-  return {};
+  static constexpr NameIndex kIndex(kCapabilityEntries);
+  const std::size_t row = kIndex.find(base_name);
+  return row < std::size(kCapabilityEntries) ? kCapabilityEntries[row].capabilities
+                                             : std::span<const BinaryCapability>{};
 }
 
 }  // namespace corvane

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rules/name_index.h"
+
 namespace corvane {
 namespace {
 
@@ -422,9 +424,9 @@ std::span<const CommandRule> command_rules() {
 }
 
 const CommandRule* lookup_command_rule(std::string_view base_name) {
-  for (const CommandRule& rule : kCommandRules)
-    if (rule.name == base_name) return &rule;
-  return nullptr;
+  static constexpr NameIndex kIndex(kCommandRules);
+  const std::size_t row = kIndex.find(base_name);
+  return row < std::size(kCommandRules) ? &kCommandRules[row] : nullptr;
 }
 
 std::vector<FlagAnalysis> match_flag_rules(const CommandRule& rule, std::string_view command_text) {
