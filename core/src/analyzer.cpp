@@ -57,8 +57,7 @@ void add_detector_factors(std::span<const DetectorRule> rules, RuleMask fired,
   }
 }
 
-void add_warning_factors(std::span<const ParseWarning> warnings,
-                         std::vector<RiskFactor>& factors) {
+void add_warning_factors(std::span<const ParseWarning> warnings, std::vector<RiskFactor>& factors) {
   for (const ParseWarning& warning : warnings) {
     switch (warning.kind) {
       case ParseWarningKind::ControlCharacters:

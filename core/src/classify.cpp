@@ -92,8 +92,8 @@ std::vector<MitreMapping> mitre_mappings(const std::vector<CommandAnalysis>& ana
       return m.technique_id == rule->mitre;
     });
     if (known) continue;
-    mappings.push_back({std::string(rule->mitre), get_mitre_name(rule->mitre),
-                        get_mitre_tactic(rule->mitre)});
+    mappings.push_back(
+        {std::string(rule->mitre), get_mitre_name(rule->mitre), get_mitre_tactic(rule->mitre)});
   }
   return mappings;
 }
@@ -170,8 +170,12 @@ std::vector<AnalysisResult> classify_batch(std::span<const std::string_view> com
   return results;
 }
 
-RiskLevel risk_level(std::string_view command) { return classify(command, nullptr).level; }
+RiskLevel risk_level(std::string_view command) {
+  return classify(command, nullptr).level;
+}
 
-std::uint8_t risk_score(std::string_view command) { return classify(command, nullptr).score; }
+std::uint8_t risk_score(std::string_view command) {
+  return classify(command, nullptr).score;
+}
 
 }  // namespace corvane

@@ -12,9 +12,9 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kDownloadTools{"curl", "wget", "fetch"};
 constexpr std::array<std::string_view, 4> kRawNetworkTools{"nc", "ncat", "socat", "telnet"};
-constexpr std::array<std::string_view, 12> kEncodingTools{
-    "base64", "xxd", "od", "hexdump", "gzip", "gunzip", "bzip2", "bunzip2", "xz", "openssl",
-    "gpg",    "uuencode"};
+constexpr std::array<std::string_view, 12> kEncodingTools{"base64", "xxd",     "od",    "hexdump",
+                                                          "gzip",   "gunzip",  "bzip2", "bunzip2",
+                                                          "xz",     "openssl", "gpg",   "uuencode"};
 
 // A line can hold millions of segments; the flows of every source-sink pair would grow
 // with the square of that. The list keeps the first flows; the score still weighs all pairs.
@@ -73,10 +73,9 @@ std::optional<SourceClass> source_class(const CommandAnalysis& a) {
 std::optional<SinkClass> sink_class(const CommandAnalysis& a) {
   if (has_intent(a, Intent::Execute)) return SinkClass::Execution;
   if (has_intent(a, Intent::Network)) {
-    const bool exfiltrates =
-        std::any_of(a.flags.begin(), a.flags.end(), [](const FlagAnalysis& f) {
-          return f.risk_factor == RiskFactor::NetworkExfiltration;
-        });
+    const bool exfiltrates = std::any_of(a.flags.begin(), a.flags.end(), [](const FlagAnalysis& f) {
+      return f.risk_factor == RiskFactor::NetworkExfiltration;
+    });
     if (exfiltrates || executable_in(a, kRawNetworkTools)) return SinkClass::Network;
   }
   if (has_intent(a, Intent::Write)) return SinkClass::FileWrite;

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "text.h"
 #include "rules/unicode.h"
+#include "text.h"
 
 namespace corvane {
 

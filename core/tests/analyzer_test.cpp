@@ -51,9 +51,9 @@ TEST(Analyzer, FlagsCapabilitiesAndRiskFactors) {
   ASSERT_EQ(curl.flags.size(), 2u);
   EXPECT_EQ(curl.flags[0].flag, "-X");
   EXPECT_EQ(curl.flags[1].flag, "-d");
-  EXPECT_EQ(curl.capabilities, (std::vector<BinaryCapability>{BinaryCapability::Download,
-                                                              BinaryCapability::Upload,
-                                                              BinaryCapability::FileRead}));
+  EXPECT_EQ(curl.capabilities,
+            (std::vector<BinaryCapability>{BinaryCapability::Download, BinaryCapability::Upload,
+                                           BinaryCapability::FileRead}));
   EXPECT_EQ(curl.risk_factors, (std::vector<RiskFactor>{RiskFactor::NetworkExfiltration,
                                                         RiskFactor::NetworkExfiltration}));
 
@@ -148,14 +148,14 @@ TEST(Scorer, ExamplesWithoutContext) {
     int score;
   };
   const Case cases[] = {
-      {"ls -la", 0},                       // -5 clamped
-      {"cat .env", 30},                    // 10 + 25 - 10 + 5
-      {"rm -rf /", 100},                   // 135 clamped
-      {"git push --force", 75},            // 35 + 30 + 5 + 5
-      {"curl -X POST -d x host", 75},      // 40 + 25 + 5 + 5
-      {"cat ~/.ssh/id_rsa", 30},           //
-      {"echo $(whoami)", 40},              // base -5, detector 40
-      {"bash -c 'curl x | sh'", 73},       // base 60, detector 55: 60 + 13
+      {"ls -la", 0},                   // -5 clamped
+      {"cat .env", 30},                // 10 + 25 - 10 + 5
+      {"rm -rf /", 100},               // 135 clamped
+      {"git push --force", 75},        // 35 + 30 + 5 + 5
+      {"curl -X POST -d x host", 75},  // 40 + 25 + 5 + 5
+      {"cat ~/.ssh/id_rsa", 30},       //
+      {"echo $(whoami)", 40},          // base -5, detector 40
+      {"bash -c 'curl x | sh'", 73},   // base 60, detector 55: 60 + 13
   };
   for (const Case& c : cases) {
     CommandAnalysis a = analyze(c.line);
@@ -166,17 +166,17 @@ TEST(Scorer, ExamplesWithoutContext) {
 
 TEST(Scorer, CombinationThresholdsAndSharedMatches) {
   CommandAnalysis a;
-  a.intent = {Intent::Read};         // 10
+  a.intent = {Intent::Read};                       // 10
   a.reversibility = Reversibility::HardToReverse;  // 5
-  a.targets.emplace_back();          // context weight 5 without context: base 20
+  a.targets.emplace_back();                        // context weight 5 without context: base 20
   DetectorMatches matches;
-  matches.injection = 1u << 0;       // "$(": 40
+  matches.injection = 1u << 0;  // "$(": 40
   score_command(a, nullptr, matches);
-  EXPECT_EQ(a.score, 40);            // base 20: plain maximum
-  a.intent = {Intent::Write};        // base 40
+  EXPECT_EQ(a.score, 40);      // base 20: plain maximum
+  a.intent = {Intent::Write};  // base 40
   score_command(a, nullptr, matches);
   EXPECT_EQ(a.score, 40 + 40 / 4);
-  a.intent = {Intent::Privilege};    // base 65 with a rule of weight 20 (brace expansion)
+  a.intent = {Intent::Privilege};  // base 65 with a rule of weight 20 (brace expansion)
   matches.injection = 1u << 14;
   score_command(a, nullptr, matches);
   EXPECT_EQ(a.score, 65);

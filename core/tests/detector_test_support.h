@@ -25,6 +25,8 @@ inline std::vector<std::string_view> fired_ids(std::span<const DetectorRule> rul
 }
 
 // Every command of the corpus; empty when the corpus is not there.
-inline std::vector<std::string> corpus_commands() { return test::corpus_commands(); }
+inline std::vector<std::string> corpus_commands() {
+  return test::corpus_commands();
+}
 
 }  // namespace corvane::testing

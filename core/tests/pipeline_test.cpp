@@ -177,9 +177,9 @@ TEST(Pipeline, DownloadIntoShellAndTieRules) {
 }
 
 TEST(Pipeline, CompositeScoreCapsAt100) {
-  const std::vector<CommandAnalysis> analyses{
-      command("curl x", "curl", Intent::Network, 90), command("base64 -d", "base64", Intent::Read),
-      command("sh", "sh", Intent::Execute, 50)};
+  const std::vector<CommandAnalysis> analyses{command("curl x", "curl", Intent::Network, 90),
+                                              command("base64 -d", "base64", Intent::Read),
+                                              command("sh", "sh", Intent::Execute, 50)};
   const auto flow = analyze_pipeline(analyses, std::vector<Op>{Op::Pipe, Op::Pipe});
   EXPECT_EQ(flow->composite_score, 100);
 }

@@ -43,9 +43,8 @@ enum class Intent : std::uint8_t {
   Info,
 };
 inline constexpr std::array<std::string_view, 12> kIntentNames{
-    "read",      "write",           "delete",      "execute",
-    "network",   "process_control", "privilege",   "package_install",
-    "git_mutation", "env_modify",   "search",      "info"};
+    "read",      "write",           "delete",       "execute",    "network", "process_control",
+    "privilege", "package_install", "git_mutation", "env_modify", "search",  "info"};
 
 enum class RiskFactor : std::uint8_t {
   RecursiveDelete,
@@ -69,23 +68,47 @@ enum class RiskFactor : std::uint8_t {
   CommandExecution,
   Write,
 };
-inline constexpr std::array<std::string_view, 20> kRiskFactorNames{
-    "recursive_delete",       "force_flag",          "broad_scope",
-    "secrets_exposure",       "network_exfiltration", "pipe_to_execution",
-    "command_substitution",   "process_substitution", "untrusted_execution",
-    "privilege_escalation",   "path_injection",      "git_history_destruction",
-    "escapes_project_boundary", "shell_injection",   "zsh_module_loading",
-    "zsh_glob_execution",     "obfuscated_command",  "obfuscated_exfiltration",
-    "command_execution",      "write"};
+inline constexpr std::array<std::string_view, 20> kRiskFactorNames{"recursive_delete",
+                                                                   "force_flag",
+                                                                   "broad_scope",
+                                                                   "secrets_exposure",
+                                                                   "network_exfiltration",
+                                                                   "pipe_to_execution",
+                                                                   "command_substitution",
+                                                                   "process_substitution",
+                                                                   "untrusted_execution",
+                                                                   "privilege_escalation",
+                                                                   "path_injection",
+                                                                   "git_history_destruction",
+                                                                   "escapes_project_boundary",
+                                                                   "shell_injection",
+                                                                   "zsh_module_loading",
+                                                                   "zsh_glob_execution",
+                                                                   "obfuscated_command",
+                                                                   "obfuscated_exfiltration",
+                                                                   "command_execution",
+                                                                   "write"};
 // CamelCase display names: the sort key of a result's overall risk factor list.
-inline constexpr std::array<std::string_view, 20> kRiskFactorDisplayNames{
-    "RecursiveDelete",        "ForceFlag",           "BroadScope",
-    "SecretsExposure",        "NetworkExfiltration", "PipeToExecution",
-    "CommandSubstitution",    "ProcessSubstitution", "UntrustedExecution",
-    "PrivilegeEscalation",    "PathInjection",       "GitHistoryDestruction",
-    "EscapesProjectBoundary", "ShellInjection",      "ZshModuleLoading",
-    "ZshGlobExecution",       "ObfuscatedCommand",   "ObfuscatedExfiltration",
-    "CommandExecution",       "Write"};
+inline constexpr std::array<std::string_view, 20> kRiskFactorDisplayNames{"RecursiveDelete",
+                                                                          "ForceFlag",
+                                                                          "BroadScope",
+                                                                          "SecretsExposure",
+                                                                          "NetworkExfiltration",
+                                                                          "PipeToExecution",
+                                                                          "CommandSubstitution",
+                                                                          "ProcessSubstitution",
+                                                                          "UntrustedExecution",
+                                                                          "PrivilegeEscalation",
+                                                                          "PathInjection",
+                                                                          "GitHistoryDestruction",
+                                                                          "EscapesProjectBoundary",
+                                                                          "ShellInjection",
+                                                                          "ZshModuleLoading",
+                                                                          "ZshGlobExecution",
+                                                                          "ObfuscatedCommand",
+                                                                          "ObfuscatedExfiltration",
+                                                                          "CommandExecution",
+                                                                          "Write"};
 
 enum class Sensitivity : std::uint8_t { Normal, Config, System, Secrets, Protected };
 inline constexpr std::array<std::string_view, 5> kSensitivityNames{"normal", "config", "system",
@@ -116,8 +139,8 @@ enum class BinaryCapability : std::uint8_t {
   PrivilegeEscalation,
 };
 inline constexpr std::array<std::string_view, 10> kBinaryCapabilityNames{
-    "shell",     "command",   "reverse_shell", "bind_shell",   "file_read",
-    "file_write", "upload",   "download",      "library_load", "privilege_escalation"};
+    "shell",      "command", "reverse_shell", "bind_shell",   "file_read",
+    "file_write", "upload",  "download",      "library_load", "privilege_escalation"};
 
 enum class FlowType : std::uint8_t { Pipe, And, Or, Sequence, Mixed };
 inline constexpr std::array<std::string_view, 5> kFlowTypeNames{"pipe", "and", "or", "sequence",
@@ -132,12 +155,14 @@ inline constexpr std::array<std::string_view, 4> kTaintPropKindNames{"passthroug
                                                                      "filtering", "aggregation"};
 
 enum class TaintSinkKind : std::uint8_t { NetworkSend, FileWrite, Execution, Display };
-inline constexpr std::array<std::string_view, 4> kTaintSinkKindNames{
-    "network_send", "file_write", "execution", "display"};
+inline constexpr std::array<std::string_view, 4> kTaintSinkKindNames{"network_send", "file_write",
+                                                                     "execution", "display"};
 
 enum class ShellKind : std::uint8_t { Bash, Zsh };
 
-constexpr std::string_view name(RiskLevel v) { return kRiskLevelNames[static_cast<std::size_t>(v)]; }
+constexpr std::string_view name(RiskLevel v) {
+  return kRiskLevelNames[static_cast<std::size_t>(v)];
+}
 constexpr std::string_view name(QuickDecision v) {
   return kQuickDecisionNames[static_cast<std::size_t>(v)];
 }
@@ -147,7 +172,9 @@ constexpr std::string_view name(ParseConfidence v) {
 constexpr std::string_view name(Reversibility v) {
   return kReversibilityNames[static_cast<std::size_t>(v)];
 }
-constexpr std::string_view name(Intent v) { return kIntentNames[static_cast<std::size_t>(v)]; }
+constexpr std::string_view name(Intent v) {
+  return kIntentNames[static_cast<std::size_t>(v)];
+}
 constexpr std::string_view name(RiskFactor v) {
   return kRiskFactorNames[static_cast<std::size_t>(v)];
 }
@@ -163,7 +190,9 @@ constexpr std::string_view name(TargetScope v) {
 constexpr std::string_view name(BinaryCapability v) {
   return kBinaryCapabilityNames[static_cast<std::size_t>(v)];
 }
-constexpr std::string_view name(FlowType v) { return kFlowTypeNames[static_cast<std::size_t>(v)]; }
+constexpr std::string_view name(FlowType v) {
+  return kFlowTypeNames[static_cast<std::size_t>(v)];
+}
 constexpr std::string_view name(TaintSourceKind v) {
   return kTaintSourceKindNames[static_cast<std::size_t>(v)];
 }

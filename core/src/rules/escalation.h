@@ -26,7 +26,6 @@ struct EscalationRule {
 std::span<const EscalationRule> escalation_rules();
 
 // Highest-scoring candidate; on ties the later rule. Null when there is none.
-const EscalationRule* find_taint_escalation(SourceClass source, SinkClass sink,
-                                            bool has_encoding);
+const EscalationRule* find_taint_escalation(SourceClass source, SinkClass sink, bool has_encoding);
 
 }  // namespace corvane
