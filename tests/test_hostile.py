@@ -18,23 +18,12 @@ from pathlib import Path
 import pytest
 
 import corvane
+from test_module import RESULT_KEYS
 
 HERE = Path(__file__).resolve().parent
 SANITIZED = os.environ.get("CORVANE_SANITIZED") == "1"
 TIME_FACTOR = 10 if SANITIZED else 1
 
-RESULT_KEYS = [
-    "command",
-    "score",
-    "level",
-    "quick_decision",
-    "reason",
-    "risk_factors",
-    "sub_commands",
-    "pipeline_flow",
-    "mitre_mappings",
-    "parse_confidence",
-]
 LEVELS = [(20, "safe", "safe"), (50, "caution", "risky"), (80, "danger", "risky")]
 
 # White_Space characters of Unicode, and the invisible ones that are not.
