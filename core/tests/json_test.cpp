@@ -5,15 +5,12 @@
 #include <vector>
 
 #include "corvane/corvane.h"
+#include "test_support.h"
 
 namespace corvane {
 namespace {
 
-std::string to_json(const AnalysisResult& result) {
-  std::string out;
-  write_json(result, out);
-  return out;
-}
+using test::to_json;
 
 // The JSON text of `command` written as a result's first member.
 std::string command_member(std::string_view command) {

@@ -8,9 +8,13 @@
 
 #include "corpus.h"
 #include "corvane/corvane.h"
+#include "test_support.h"
 
 namespace corvane {
 namespace {
+
+using test::repeat;
+using test::seconds_since;
 
 using W = ParseWarningKind;
 
@@ -25,17 +29,6 @@ const ParseWarning* find_warning(const ParsedCommand& parsed, W kind) {
     if (w.kind == kind) return &w;
   }
   return nullptr;
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::string repeat(std::string_view unit, std::size_t times) {
-  std::string out;
-  out.reserve(unit.size() * times);
-  for (std::size_t i = 0; i < times; ++i) out += unit;
-  return out;
 }
 
 bool is_empty_segment(const CommandSegment& s) {

@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "corvane/corvane.h"
+#include "test_support.h"
 
 extern "C" const TSLanguage* tree_sitter_bash(void);
 
 namespace corvane {
 namespace {
+
+using test::repeat;
+using test::seconds_since;
 
 using Op = SegmentOperator;
 constexpr auto kNone = std::nullopt;
@@ -380,17 +384,6 @@ TEST(SourceTextTest, BoundariesInsideCharactersAndIllFormedRuns) {
 
 // ---------------------------------------------------------------------------
 // Depth: the walk keeps its own stack, whatever the nesting of the tree.
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::string repeat(std::string_view unit, std::size_t times) {
-  std::string out;
-  out.reserve(unit.size() * times);
-  for (std::size_t i = 0; i < times; ++i) out += unit;
-  return out;
-}
 
 TEST(WalkDepth, DeeplyNestedTreesWalkWithoutRecursion) {
   const std::vector<std::string> inputs = {
