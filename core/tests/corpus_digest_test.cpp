@@ -7,6 +7,8 @@
 // here. A change of behaviour that is intended must regenerate that file in the
 // same commit:
 //   CORVANE_WRITE_CORPUS_DIGEST=1 ./build/dev/corvane_tests --gtest_filter='CorpusDigest*'
+// When a corpus file is added, first check that the files already there still give the
+// recorded digests, then record the new ones (agents.jsonl was added that way).
 #include <gtest/gtest.h>
 
 #include <cstdint>
