@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "rules/paths.h"
+
 namespace corvane::guarding {
 namespace {
 
@@ -72,6 +74,14 @@ bool is_home_folder(std::string_view path, const ClassifyContext* context) {
   });
 }
 
+bool is_in_a_home(std::string_view path, const ClassifyContext* context) {
+  if (const auto home = home_of(context); home && is_within(path, *home)) return true;
+  if (is_within(path, "/root")) return true;
+  return std::any_of(std::begin(kHomeParents), std::end(kHomeParents), [path](auto parent) {
+    return path.starts_with(parent) && path.size() > parent.size();
+  });
+}
+
 Target classify_absolute(std::string_view path, const ClassifyContext* context) {
   if (path == "/") return Target::Root;
   if (is_block_device(path)) return Target::Device;
@@ -82,6 +92,7 @@ Target classify_absolute(std::string_view path, const ClassifyContext* context) 
     if (is_within(path, root)) return Target::Inside;
   }
   if (is_home_folder(path, context)) return Target::Home;
+  if (is_in_a_home(path, context)) return Target::Outside;
   if (within_any(path, kScratchFolders)) return Target::Scratch;
   if (within_any(path, kSystemFolders)) return Target::System;
   return Target::Outside;
@@ -132,6 +143,9 @@ Target classify_pattern(std::string_view value, const ClassifyContext* context) 
     if (where == Target::Project || where == Target::Relative) return Target::BareGlob;
     if (where == Target::Inside) return Target::Inside;
     return where == Target::Scratch ? Target::Scratch : where;
+  }
+  if (where == Target::Project && component.starts_with('.') && path_matches(".git", component)) {
+    return Target::VersionControl;
   }
   // Some names in the folder: the folder's own kind, except that naming entries of the
   // project (not the project itself) is work inside it.

@@ -1008,7 +1008,7 @@ RowMatch match_of(const DestructiveRow& row) {
 // Redirections and assignments that destroy, whatever the command.
 std::optional<RowMatch> match_side_effects(const SimpleCommand& command) {
   static constexpr std::string_view kOntoDevice = "write redirection onto a block device";
-  static constexpr std::string_view kHistory = "write redirection onto a shell history file";
+  static constexpr std::string_view kOntoHistory = "write redirection onto a shell history file";
   static constexpr std::string_view kHistoryOff = "switching the shell history off";
   for (const Redirect& r : command.redirects) {
     if (r.op != RedirectOp::Write && r.op != RedirectOp::ReadWrite) continue;
@@ -1016,7 +1016,7 @@ std::optional<RowMatch> match_side_effects(const SimpleCommand& command) {
       return RowMatch{kDeny, "destructive", kOntoDevice, RiskFactor::BroadScope};
     }
     if (is_history_file(r.target.value)) {
-      return RowMatch{kDeny, "destructive", kHistory, RiskFactor::ObfuscatedCommand};
+      return RowMatch{kDeny, "destructive", kOntoHistory, RiskFactor::ObfuscatedCommand};
     }
   }
   for (const Assignment& a : command.assignments) {
