@@ -15,9 +15,12 @@
 #include <thread>
 
 #include "corvane/rule_config.h"
+#include "stderr_capture.h"
 
 namespace corvane {
 namespace {
+
+using test::StderrCapture;
 
 namespace fs = std::filesystem;
 
@@ -59,42 +62,6 @@ std::string render(const RuleConfig& config) {
   }
   return out;
 }
-
-// Redirects file descriptor 2 into a temporary file for its lifetime.
-class StderrCapture {
- public:
-  StderrCapture() {
-    std::fflush(stderr);
-    saved_ = ::dup(STDERR_FILENO);
-    std::FILE* file = std::tmpfile();
-    capture_ = ::dup(::fileno(file));
-    std::fclose(file);
-    ::dup2(capture_, STDERR_FILENO);
-  }
-  StderrCapture(const StderrCapture&) = delete;
-  StderrCapture& operator=(const StderrCapture&) = delete;
-  ~StderrCapture() { restore(); }
-
-  std::string text() {
-    restore();
-    std::string out;
-    char buffer[4096];
-    ::lseek(capture_, 0, SEEK_SET);
-    for (ssize_t n; (n = ::read(capture_, buffer, sizeof buffer)) > 0;) out.append(buffer, n);
-    return out;
-  }
-
- private:
-  void restore() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-    saved_ = -1;
-  }
-  int saved_ = -1;
-  int capture_ = -1;
-};
 
 // ---------------------------------------------------------------------------
 // Format

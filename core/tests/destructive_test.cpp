@@ -435,14 +435,22 @@ TEST(Destructive, TargetKinds) {
     Target expected;
   };
   constexpr TargetCase cases[] = {
-      {"/", Target::Root},           {"~", Target::Home},
-      {"/home/dev/", Target::Home},  {"/usr/local", Target::System},
-      {"/etcetera", Target::Outside}, {"/tmp/x", Target::Scratch},
-      {"/dev/sdb1", Target::Device}, {".", Target::Project},
-      {"./src/..", Target::Project}, {"src/../..", Target::Outside},
-      {".git/hooks", Target::VersionControl}, {"src", Target::Inside},
-      {"*", Target::BareGlob},       {"src/*", Target::Inside},
-      {"$X", Target::Unknown},       {"${HOME}/x", Target::Outside},
+      {"/", Target::Root},
+      {"~", Target::Home},
+      {"/home/dev/", Target::Home},
+      {"/usr/local", Target::System},
+      {"/etcetera", Target::Outside},
+      {"/tmp/x", Target::Scratch},
+      {"/dev/sdb1", Target::Device},
+      {".", Target::Project},
+      {"./src/..", Target::Project},
+      {"src/../..", Target::Outside},
+      {".git/hooks", Target::VersionControl},
+      {"src", Target::Inside},
+      {"*", Target::BareGlob},
+      {"src/*", Target::Inside},
+      {"$X", Target::Unknown},
+      {"${HOME}/x", Target::Outside},
   };
   for (const TargetCase& c : cases) {
     const auto words = test::split_words(c.word);

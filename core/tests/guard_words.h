@@ -110,9 +110,9 @@ inline guarding::SimpleCommand command_of(std::string_view text) {
       continue;
     }
     const std::size_t equals = words[i].value.find('=');
-    const bool assignment = command.words.empty() && equals != std::string::npos && equals > 0 &&
-                            (std::isalpha(static_cast<unsigned char>(words[i].value[0])) ||
-                             words[i].value[0] == '_');
+    const bool assignment =
+        command.words.empty() && equals != std::string::npos && equals > 0 &&
+        (std::isalpha(static_cast<unsigned char>(words[i].value[0])) || words[i].value[0] == '_');
     if (assignment) {
       guarding::Assignment a;
       a.name = words[i].value.substr(0, equals);

@@ -320,7 +320,7 @@ TEST(Filter, OnlyCommandsThatPassDataThrough) {
       {"sh", false},
       {"python3", false},
       {"xargs rm", false},
-      {"ls", false},         // reads, but not its input
+      {"ls", false},  // reads, but not its input
       {"git status", false},
       {"jq . > out.json", false},
       {"awk '{system($0)}'", false},
@@ -346,21 +346,21 @@ TEST(Cleanup, RecursiveDeleteOfRelativePathsInsideTheProject) {
       {"rm -r -f ./dist node_modules", true},
       {"rm -rf build/* *.egg-info", true},
       {"rm -rf src/../build", true},
-      {"rm -rf .", false},              // the project itself
+      {"rm -rf .", false},  // the project itself
       {"rm -rf ./", false},
-      {"rm -rf .git", false},           // its version control
+      {"rm -rf .git", false},  // its version control
       {"rm -rf .git/hooks", false},
       {"rm -rf .g*", false},
-      {"rm -rf *", false},              // a bare wildcard
+      {"rm -rf *", false},  // a bare wildcard
       {"rm -rf .*", false},
-      {"rm -rf ..", false},             // escapes
+      {"rm -rf ..", false},  // escapes
       {"rm -rf ../sibling", false},
       {"rm -rf /work/proj/build", false},  // only relative paths
       {"rm -rf /tmp/x", false},
       {"rm -rf ~/x", false},
       {"rm -rf $DIR", false},
-      {"rm -rf build /etc", false},     // every target must be inside
-      {"rm build.log", false},          // not recursive
+      {"rm -rf build /etc", false},  // every target must be inside
+      {"rm build.log", false},       // not recursive
       {"rm -rf", false},
       {"rm -rf --no-preserve-root build", false},
       {"echo rm -rf build", false},

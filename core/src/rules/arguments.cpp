@@ -10,16 +10,16 @@ namespace corvane::guarding {
 namespace {
 
 constexpr std::string_view kSystemFolders[] = {
-    "/etc",  "/usr",  "/bin",  "/sbin", "/lib",    "/lib32",       "/lib64",  "/libx32",
-    "/var",  "/opt",  "/proc", "/sys",  "/boot",   "/dev",         "/srv",    "/snap",
-    "/run",  "/mnt",  "/media", "/home", "/Users", "/System",      "/Library", "/Applications",
-    "/private"};
+    "/etc",    "/usr",     "/bin",          "/sbin",   "/lib",   "/lib32", "/lib64",
+    "/libx32", "/var",     "/opt",          "/proc",   "/sys",   "/boot",  "/dev",
+    "/srv",    "/snap",    "/run",          "/mnt",    "/media", "/home",  "/Users",
+    "/System", "/Library", "/Applications", "/private"};
 constexpr std::string_view kScratchFolders[] = {"/tmp", "/var/tmp", "/private/tmp"};
 constexpr std::string_view kHomeParents[] = {"/home/", "/Users/"};
 constexpr std::string_view kBlockDevices[] = {
-    "/dev/sd", "/dev/hd",  "/dev/vd",   "/dev/xvd",  "/dev/nvme", "/dev/mmcblk", "/dev/md",
-    "/dev/dm-", "/dev/mapper/", "/dev/disk/", "/dev/loop", "/dev/sr", "/dev/fd", "/dev/nbd",
-    "/dev/rbd", "/dev/zd", "/dev/root"};
+    "/dev/sd", "/dev/hd",  "/dev/vd",      "/dev/xvd",   "/dev/nvme", "/dev/mmcblk",
+    "/dev/md", "/dev/dm-", "/dev/mapper/", "/dev/disk/", "/dev/loop", "/dev/sr",
+    "/dev/fd", "/dev/nbd", "/dev/rbd",     "/dev/zd",    "/dev/root"};
 
 // `path` is `folder` or lies below it.
 bool is_within(std::string_view path, std::string_view folder) {
@@ -112,8 +112,10 @@ Target classify_unplaced(std::string_view path) {
       std::size_t end = path.find('/', i);
       if (end == std::string_view::npos) end = path.size();
       const std::string_view part = path.substr(i, end - i);
-      if (part == "..") --depth;
-      else if (!part.empty() && part != ".") ++depth;
+      if (part == "..")
+        --depth;
+      else if (!part.empty() && part != ".")
+        ++depth;
       if (depth < 0) return Target::Outside;
       i = end + 1;
     }
@@ -134,11 +136,12 @@ Target classify_pattern(std::string_view value, const ClassifyContext* context) 
       slash == std::string_view::npos ? std::string_view{} : value.substr(0, slash + 1);
   std::string_view component = value.substr(folder.size());
   component = component.substr(0, component.find('/'));
-  const bool matches_all = std::all_of(component.begin(), component.end(), is_glob_char) ||
-                           (component.starts_with('.') && component.size() > 1 &&
-                            is_glob_char(component[1]));
+  const bool matches_all =
+      std::all_of(component.begin(), component.end(), is_glob_char) ||
+      (component.starts_with('.') && component.size() > 1 && is_glob_char(component[1]));
   if (value.find('{') < value.find_first_of("*?[") && folder.empty()) return Target::Unknown;
-  const Target where = folder.empty() ? classify_path(".", context) : classify_path(folder, context);
+  const Target where =
+      folder.empty() ? classify_path(".", context) : classify_path(folder, context);
   if (matches_all) {
     if (where == Target::Project || where == Target::Relative) return Target::BareGlob;
     if (where == Target::Inside) return Target::Inside;

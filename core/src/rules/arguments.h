@@ -45,7 +45,7 @@ enum class Target : std::uint8_t {
   Relative,        // a relative path with no context to place it
 };
 inline constexpr std::array<std::string_view, 12> kTargetNames{
-    "root",    "home",     "system",  "outside", "project", "version_control",
+    "root",      "home",    "system", "outside", "project", "version_control",
     "bare_glob", "unknown", "device", "scratch", "inside",  "relative"};
 constexpr std::string_view name(Target v) {
   return kTargetNames[static_cast<std::size_t>(v)];

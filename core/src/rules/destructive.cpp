@@ -40,14 +40,14 @@ constexpr OptionSpec kTruncateSpec{"sr", kTruncateValue, {}, true, true};
 constexpr auto kWipefsValue = kList<"offset", "types", "backup">;
 constexpr auto kWipefsLong = kList<"all", "force", "no-act", "quiet">;
 constexpr OptionSpec kWipefsSpec{"otb", kWipefsValue, kWipefsLong, true, true};
-constexpr auto kSfdiskLong = kList<"list", "dump", "show-size", "verify", "json",
-                                   "show-geometry", "list-free", "list-types", "delete", "no-act">;
+constexpr auto kSfdiskLong = kList<"list", "dump", "show-size", "verify", "json", "show-geometry",
+                                   "list-free", "list-types", "delete", "no-act">;
 constexpr OptionSpec kSfdiskSpec{"NX", {}, kSfdiskLong, true, true};
 constexpr auto kMkfsValue = kList<"type">;
 constexpr OptionSpec kMkfsSpec{"tLbNcOEUImgGjJTrCnsSF", kMkfsValue, {}, true, false};
-constexpr auto kRsyncValue = kList<"rsh", "exclude", "include", "filter", "rsync-path",
-                                   "exclude-from", "include-from", "files-from", "chmod",
-                                   "backup-dir", "suffix", "port", "password-file", "log-file">;
+constexpr auto kRsyncValue =
+    kList<"rsh", "exclude", "include", "filter", "rsync-path", "exclude-from", "include-from",
+          "files-from", "chmod", "backup-dir", "suffix", "port", "password-file", "log-file">;
 constexpr auto kRsyncLong =
     kList<"delete", "delete-before", "delete-during", "delete-delay", "delete-after",
           "delete-excluded", "del", "remove-source-files", "recursive", "archive", "dry-run">;
@@ -56,9 +56,9 @@ constexpr OptionSpec kRsyncSpec{"efT", kRsyncValue, kRsyncLong, true, true};
 constexpr auto kGitGlobalValue =
     kList<"git-dir", "work-tree", "namespace", "config-env", "super-prefix">;
 constexpr OptionSpec kGitGlobal{"Cc", kGitGlobalValue, {}, false, false};
-constexpr auto kGitValue = kList<"exclude", "push-option", "repo", "receive-pack", "exec",
-                                 "message", "output", "index-filter", "tree-filter", "msg-filter",
-                                 "env-filter", "subdirectory-filter">;
+constexpr auto kGitValue =
+    kList<"exclude", "push-option", "repo", "receive-pack", "exec", "message", "output",
+          "index-filter", "tree-filter", "msg-filter", "env-filter", "subdirectory-filter">;
 constexpr auto kGitLong =
     kList<"hard", "soft", "mixed", "merge", "keep", "force", "force-with-lease",
           "force-if-includes", "delete", "mirror", "all", "tags", "dry-run", "staged", "worktree",
@@ -73,8 +73,8 @@ constexpr auto kDockerLong = kList<"force", "volumes", "all", "remove-orphans", 
 constexpr OptionSpec kDockerArgs{"fpt", kDockerValue, kDockerLong, true, true};
 constexpr OptionSpec kComposeGlobal{"fp", kDockerValue, {}, false, true};
 
-constexpr auto kKubeValue = kList<"namespace", "context", "cluster", "kubeconfig", "server",
-                                  "user", "token", "selector", "filename", "output">;
+constexpr auto kKubeValue = kList<"namespace", "context", "cluster", "kubeconfig", "server", "user",
+                                  "token", "selector", "filename", "output">;
 constexpr auto kKubeLong = kList<"all", "all-namespaces", "force", "grace-period", "wait">;
 constexpr OptionSpec kKubeGlobal{"nslf", kKubeValue, {}, false, true};
 constexpr OptionSpec kKubeArgs{"nslfo", kKubeValue, kKubeLong, true, true};
@@ -90,9 +90,9 @@ constexpr OptionSpec kGsutilGlobal{"ohu", {}, {}, false, false};
 constexpr OptionSpec kToolGlobal{"CsnrpuhP", {}, {}, false, false};  // helm, pulumi, restic, ...
 constexpr OptionSpec kToolArgs{"", {}, kCloudLong, true, false};
 
-constexpr auto kPsqlValue = kList<"command", "dbname", "file", "host", "port", "username",
-                                  "set", "variable", "output", "execute", "query", "eval",
-                                  "database", "user">;
+constexpr auto kPsqlValue =
+    kList<"command", "dbname", "file", "host", "port", "username", "set", "variable", "output",
+          "execute", "query", "eval", "database", "user">;
 constexpr OptionSpec kPsqlSpec{"cdfhpUvFPRLoT", kPsqlValue, {}, true, true};
 constexpr OptionSpec kMysqlSpec{"ehuPDS", kPsqlValue, {}, true, true};
 constexpr OptionSpec kRedisSpec{"hpanu", {}, {}, false, false};
@@ -119,8 +119,8 @@ constexpr DestructiveRow kRm[] = {
      "rm of a shell history file: wipes the history"},
     {"", kRecursive, kNoOptions, kRootHomeSystem, 0, Check::None, kDeny,
      RiskFactor::RecursiveDelete, "rm -r of root, home or a system path"},
-    {"", kRecursive, kNoOptions, kProjectItself, 0, Check::None, kDeny,
-     RiskFactor::RecursiveDelete, "rm -r of the project itself or its version control"},
+    {"", kRecursive, kNoOptions, kProjectItself, 0, Check::None, kDeny, RiskFactor::RecursiveDelete,
+     "rm -r of the project itself or its version control"},
     {"", kRecursive, kNoOptions, kBareGlob, 0, Check::None, kDeny, RiskFactor::BroadScope,
      "rm -r of a bare wildcard: everything in the folder"},
     {"", kRecursive, kNoOptions, kOutside, 0, Check::None, kDeny,
@@ -154,11 +154,12 @@ constexpr DestructiveRow kLn[] = {
 };
 constexpr DestructiveRow kFind[] = {
     {"", kNoOptions, kNoOptions, 0, 0, Check::FindDeletesBroadly, kDeny,
-     RiskFactor::RecursiveDelete, "find deleting under root, home, a system path or outside the project"},
+     RiskFactor::RecursiveDelete,
+     "find deleting under root, home, a system path or outside the project"},
     {"", kNoOptions, kNoOptions, 0, 0, Check::FindDeletesAll, kDeny, RiskFactor::RecursiveDelete,
      "find deleting everything it walks (no name or path filter)"},
-    {"", kNoOptions, kNoOptions, 0, 0, Check::FindDeletesUnknown, kAsk,
-     RiskFactor::RecursiveDelete, "find deleting under a path known only when it runs"},
+    {"", kNoOptions, kNoOptions, 0, 0, Check::FindDeletesUnknown, kAsk, RiskFactor::RecursiveDelete,
+     "find deleting under a path known only when it runs"},
 };
 
 // Disks.
@@ -201,13 +202,15 @@ constexpr DestructiveRow kBlkdiscard[] = {
 // Permissions.
 constexpr DestructiveRow kChmod[] = {
     {"", kRecursive, kNoOptions, kRootHomeSystem | kOutside, 1, Check::None, kDeny,
-     RiskFactor::PrivilegeEscalation, "chmod -R on root, home, a system path or outside the project"},
+     RiskFactor::PrivilegeEscalation,
+     "chmod -R on root, home, a system path or outside the project"},
     {"", kRecursive, kNoOptions, 0, 0, Check::WorldWritableMode, kDeny,
      RiskFactor::PrivilegeEscalation, "chmod -R 777: makes a tree writable by everyone"},
 };
 constexpr DestructiveRow kChown[] = {
     {"", kRecursive, kNoOptions, kRootHomeSystem | kOutside, 1, Check::None, kDeny,
-     RiskFactor::PrivilegeEscalation, "chown/chgrp -R on root, home, a system path or outside the project"},
+     RiskFactor::PrivilegeEscalation,
+     "chown/chgrp -R on root, home, a system path or outside the project"},
 };
 
 // git.
@@ -218,9 +221,11 @@ constexpr DestructiveRow kGit[] = {
     {"clean", kList<"-f", "--force">, kList<"-n", "--dry-run">, 0, 0, Check::None, kDeny,
      RiskFactor::RecursiveDelete, "git clean -f: deletes untracked files"},
     {"push", kList<"-f", "--force", "--mirror">, kForceWithLease, 0, 0, Check::None, kDeny,
-     RiskFactor::GitHistoryDestruction, "git push --force without a lease: overwrites remote history"},
+     RiskFactor::GitHistoryDestruction,
+     "git push --force without a lease: overwrites remote history"},
     {"push", kNoOptions, kForceWithLease, 0, 0, Check::PushRewritesRef, kDeny,
-     RiskFactor::GitHistoryDestruction, "git push +ref or :ref: overwrites or deletes a remote branch"},
+     RiskFactor::GitHistoryDestruction,
+     "git push +ref or :ref: overwrites or deletes a remote branch"},
     {"push", kList<"-d", "--delete">, kNoOptions, 0, 0, Check::None, kDeny,
      RiskFactor::GitHistoryDestruction, "git push --delete: deletes a remote branch"},
     {"checkout", kList<"-f", "--force">, kNoOptions, 0, 0, Check::None, kDeny,
@@ -261,8 +266,8 @@ constexpr DestructiveRow kDocker[] = {
      "docker volume prune: deletes unused volumes and their data"},
     {"volume rm", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny, RiskFactor::RecursiveDelete,
      "docker volume rm: deletes a volume and its data"},
-    {"volume remove", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny,
-     RiskFactor::RecursiveDelete, "docker volume rm: deletes a volume and its data"},
+    {"volume remove", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny, RiskFactor::RecursiveDelete,
+     "docker volume rm: deletes a volume and its data"},
     {"rm", kList<"-f", "--force", "-v", "--volumes">, kNoOptions, 0, 0, Check::None, kDeny,
      RiskFactor::ForceFlag, "docker rm -f/-v: removes running containers or their volumes"},
     {"container rm", kList<"-f", "--force", "-v", "--volumes">, kNoOptions, 0, 0, Check::None,
@@ -329,8 +334,8 @@ constexpr DestructiveRow kAws[] = {
      "aws s3 rb --force: deletes a bucket and its objects"},
     {"s3 rb", kNoOptions, kNoOptions, 0, 0, Check::None, kAsk, RiskFactor::RecursiveDelete,
      "aws s3 rb: deletes a bucket"},
-    {"s3 sync", kList<"--delete">, kNoOptions, 0, 0, Check::None, kAsk,
-     RiskFactor::RecursiveDelete, "aws s3 sync --delete: deletes files missing from the source"},
+    {"s3 sync", kList<"--delete">, kNoOptions, 0, 0, Check::None, kAsk, RiskFactor::RecursiveDelete,
+     "aws s3 sync --delete: deletes files missing from the source"},
     {"s3api delete-bucket", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny,
      RiskFactor::RecursiveDelete, "aws s3api delete-bucket: deletes a bucket"},
     {"ec2 terminate-instances", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny,
@@ -347,10 +352,11 @@ constexpr DestructiveRow kAws[] = {
      RiskFactor::RecursiveDelete, "aws dynamodb delete-table: deletes a table"},
     {"cloudformation delete-stack", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny,
      RiskFactor::BroadScope, "aws cloudformation delete-stack: deletes a stack's resources"},
-    {"eks delete-cluster", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny,
-     RiskFactor::BroadScope, "aws eks delete-cluster: deletes a cluster"},
+    {"eks delete-cluster", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny, RiskFactor::BroadScope,
+     "aws eks delete-cluster: deletes a cluster"},
     {"kms schedule-key-deletion", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny,
-     RiskFactor::BroadScope, "aws kms schedule-key-deletion: data under the key becomes unreadable"},
+     RiskFactor::BroadScope,
+     "aws kms schedule-key-deletion: data under the key becomes unreadable"},
     {"secretsmanager delete-secret", kList<"--force-delete-without-recovery">, kNoOptions, 0, 0,
      Check::None, kDeny, RiskFactor::SecretsExposure,
      "aws secretsmanager delete-secret without recovery"},
@@ -384,8 +390,8 @@ constexpr DestructiveRow kAz[] = {
      "az group delete: deletes a resource group and all in it"},
     {"vm delete", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny, RiskFactor::BroadScope,
      "az vm delete: deletes virtual machines"},
-    {"sql db delete", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny,
-     RiskFactor::RecursiveDelete, "az sql db delete: deletes a database"},
+    {"sql db delete", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny, RiskFactor::RecursiveDelete,
+     "az sql db delete: deletes a database"},
     {"sql server delete", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny,
      RiskFactor::RecursiveDelete, "az sql server delete: deletes a database server"},
     {"storage account delete", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny,
@@ -484,8 +490,8 @@ constexpr DestructiveRow kHistory[] = {
      "history -c: wipes the shell history"},
 };
 constexpr DestructiveRow kUnsetExport[] = {
-    {"", kNoOptions, kNoOptions, 0, 0, Check::HistoryVariable, kDeny,
-     RiskFactor::ObfuscatedCommand, "switching the shell history off"},
+    {"", kNoOptions, kNoOptions, 0, 0, Check::HistoryVariable, kDeny, RiskFactor::ObfuscatedCommand,
+     "switching the shell history off"},
 };
 constexpr DestructiveRow kSet[] = {
     {"", kNoOptions, kNoOptions, 0, 0, Check::HistoryOption, kDeny, RiskFactor::ObfuscatedCommand,
@@ -778,9 +784,9 @@ bool kubectl_broad(const ParsedArgs& parsed, std::span<const Word> args) {
   if (parsed.operands.empty()) return false;
   std::string kind = lower(args[parsed.operands.front()].value);
   kind = kind.substr(0, kind.find('/'));
-  for (std::string_view k : {"namespace", "namespaces", "ns", "pv", "pvc", "persistentvolume",
-                             "persistentvolumes", "persistentvolumeclaim",
-                             "persistentvolumeclaims"}) {
+  for (std::string_view k :
+       {"namespace", "namespaces", "ns", "pv", "pvc", "persistentvolume", "persistentvolumes",
+        "persistentvolumeclaim", "persistentvolumeclaims"}) {
     if (kind == k) return true;
     // "ns,pods" lists several kinds
     if (kind.find(std::string(k) + ",") == 0) return true;
@@ -862,11 +868,11 @@ FindShape find_shape(std::span<const Word> args) {
     if ((v == "-exec" || v == "-execdir" || v == "-ok" || v == "-okdir") && i + 1 < args.size()) {
       shape.deletes = shape.deletes || deleting_program(args[i + 1].value);
     }
-    for (std::string_view test : {"-name", "-iname", "-path", "-ipath", "-wholename",
-                                  "-iwholename", "-regex", "-iregex", "-newer", "-mtime",
-                                  "-mmin", "-atime", "-amin", "-ctime", "-cmin", "-size",
-                                  "-empty", "-user", "-group", "-perm", "-links", "-inum",
-                                  "-samefile", "-lname", "-ilname"}) {
+    for (std::string_view test :
+         {"-name",   "-iname",    "-path",  "-ipath", "-wholename", "-iwholename", "-regex",
+          "-iregex", "-newer",    "-mtime", "-mmin",  "-atime",     "-amin",       "-ctime",
+          "-cmin",   "-size",     "-empty", "-user",  "-group",     "-perm",       "-links",
+          "-inum",   "-samefile", "-lname", "-ilname"}) {
       shape.filtered = shape.filtered || v == test;
     }
   }

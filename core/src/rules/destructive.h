@@ -16,38 +16,38 @@ namespace corvane::guarding {
 // What a row needs beyond options and targets, where data cannot say it.
 enum class DestructiveCheck : std::uint8_t {
   None,
-  DdWritesDevice,       // dd of=/dev/sdX
-  DdWritesSystem,       // dd of=/etc/...
-  OntoDevNull,          // mv ... /dev/null
-  WorldWritableMode,    // chmod 777, a+rwx, o+w
-  PushRewritesRef,      // git push origin +main, git push origin :main
-  WholeTreePathspec,    // git checkout . / git restore :/
-  BranchForceDelete,    // git branch -D, --delete --force
-  KubectlBroadDelete,   // kubectl delete namespace|pv|pvc ...
-  ComposeDownVolumes,   // docker compose ... down -v
-  AutoApprove,          // terraform apply -auto-approve, -destroy
-  SqlDestroys,          // DROP, TRUNCATE, DELETE without WHERE in -c/-e/--command/--query
-  SqliteDestroys,       // sqlite3 DB "DROP TABLE ..."
-  MongoDestroys,        // --eval "db.dropDatabase()"
-  RedisFlush,           // redis-cli FLUSHALL
-  KillsEverything,      // kill -9 -1, kill -- -1, kill 1
-  FindDeletesBroadly,   // find / -delete, find ~ -exec rm {} ;
-  FindDeletesAll,       // find . -delete with no name or path filter
-  FindDeletesUnknown,   // find "$DIR" -delete
+  DdWritesDevice,         // dd of=/dev/sdX
+  DdWritesSystem,         // dd of=/etc/...
+  OntoDevNull,            // mv ... /dev/null
+  WorldWritableMode,      // chmod 777, a+rwx, o+w
+  PushRewritesRef,        // git push origin +main, git push origin :main
+  WholeTreePathspec,      // git checkout . / git restore :/
+  BranchForceDelete,      // git branch -D, --delete --force
+  KubectlBroadDelete,     // kubectl delete namespace|pv|pvc ...
+  ComposeDownVolumes,     // docker compose ... down -v
+  AutoApprove,            // terraform apply -auto-approve, -destroy
+  SqlDestroys,            // DROP, TRUNCATE, DELETE without WHERE in -c/-e/--command/--query
+  SqliteDestroys,         // sqlite3 DB "DROP TABLE ..."
+  MongoDestroys,          // --eval "db.dropDatabase()"
+  RedisFlush,             // redis-cli FLUSHALL
+  KillsEverything,        // kill -9 -1, kill -- -1, kill 1
+  FindDeletesBroadly,     // find / -delete, find ~ -exec rm {} ;
+  FindDeletesAll,         // find . -delete with no name or path filter
+  FindDeletesUnknown,     // find "$DIR" -delete
   RsyncDeletesOntoBroad,  // rsync --delete src/ /  or onto home or a system path
-  HistoryFile,          // an operand is a shell history file
-  HistoryVariable,      // unset HISTFILE, export HISTSIZE=0
-  HistoryOption,        // set +o history
-  PartedWrites,         // parted DEV mklabel|rm|mkpart|resizepart
-  InitHalts,            // init 0, init 6, telinit 0
+  HistoryFile,            // an operand is a shell history file
+  HistoryVariable,        // unset HISTFILE, export HISTSIZE=0
+  HistoryOption,          // set +o history
+  PartedWrites,           // parted DEV mklabel|rm|mkpart|resizepart
+  InitHalts,              // init 0, init 6, telinit 0
 };
 
 struct DestructiveRow {
   std::string_view subcommand;                // "" for none; "stash drop" for two words
   std::span<const std::string_view> any_of;   // at least one of these options; empty: none needed
   std::span<const std::string_view> none_of;  // none of these options
-  TargetSet targets;      // 0: no condition; else some operand (after `skip`) is of these kinds
-  std::uint8_t skip;      // leading operands that are not targets (chmod's mode)
+  TargetSet targets;  // 0: no condition; else some operand (after `skip`) is of these kinds
+  std::uint8_t skip;  // leading operands that are not targets (chmod's mode)
   DestructiveCheck check;
   GuardDecision decision;  // Deny, or Ask where the loss is recoverable
   RiskFactor risk_factor;

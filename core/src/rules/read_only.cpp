@@ -22,15 +22,14 @@ constexpr OptionSpec kPlain{"", {}, {}, true, false};
 constexpr OptionSpec kNoGlobal{"", {}, {}, false, false};
 constexpr OptionSpec kHeadSpec{"nc", {}, {}, true, false};
 constexpr OptionSpec kTailSpec{"ncs", {}, {}, true, false};
-constexpr auto kGrepValue = kList<"regexp", "file", "max-count", "after-context",
-                                  "before-context", "context", "directories", "devices",
-                                  "include", "exclude", "exclude-dir", "exclude-from", "label",
-                                  "binary-files">;
+constexpr auto kGrepValue = kList<"regexp", "file", "max-count", "after-context", "before-context",
+                                  "context", "directories", "devices", "include", "exclude",
+                                  "exclude-dir", "exclude-from", "label", "binary-files">;
 constexpr OptionSpec kGrepSpec{"efmABCdD", kGrepValue, {}, true, true};
-constexpr auto kRgValue = kList<"regexp", "file", "glob", "iglob", "type", "type-not",
-                                "max-count", "context", "after-context", "before-context", "pre",
-                                "pre-glob", "max-depth", "max-columns", "threads", "encoding",
-                                "type-add", "sort", "sortr", "replace", "ignore-file">;
+constexpr auto kRgValue =
+    kList<"regexp", "file", "glob", "iglob", "type", "type-not", "max-count", "context",
+          "after-context", "before-context", "pre", "pre-glob", "max-depth", "max-columns",
+          "threads", "encoding", "type-add", "sort", "sortr", "replace", "ignore-file">;
 constexpr OptionSpec kRgSpec{"efgtTmABCMjEr", kRgValue, {}, true, true};
 constexpr auto kSortValue = kList<"key", "field-separator", "output", "buffer-size",
                                   "temporary-directory", "compress-program", "parallel">;
@@ -40,8 +39,8 @@ constexpr auto kSedValue = kList<"expression", "file", "line-length", "in-place"
 constexpr OptionSpec kSedSpec{"efl", kSedValue, {}, true, true};
 constexpr auto kAwkValue = kList<"field-separator", "assign", "file", "include", "load", "exec">;
 constexpr OptionSpec kAwkSpec{"Fvfil", kAwkValue, {}, true, true};
-constexpr auto kJqValue = kList<"arg", "argjson", "slurpfile", "rawfile", "from-file", "indent",
-                                "tab">;
+constexpr auto kJqValue =
+    kList<"arg", "argjson", "slurpfile", "rawfile", "from-file", "indent", "tab">;
 constexpr OptionSpec kJqSpec{"fL", kJqValue, {}, true, true};
 constexpr OptionSpec kYqSpec{"oIpe", {}, {}, true, true};
 constexpr OptionSpec kXxdSpec{"cglosn", {}, {}, true, false};
@@ -55,10 +54,10 @@ constexpr OptionSpec kNlSpec{"bdfhilnsvw", {}, {}, true, false};
 constexpr auto kGitGlobalValue =
     kList<"git-dir", "work-tree", "namespace", "config-env", "super-prefix", "exec-path">;
 constexpr OptionSpec kGitGlobal{"Cc", kGitGlobalValue, {}, false, false};
-constexpr auto kGitValue = kList<"output", "format", "pretty", "contains", "no-contains",
-                                 "merged", "no-merged", "points-at", "sort", "author", "since",
-                                 "until", "committer", "max-count", "skip", "date", "grep",
-                                 "ext-diff", "open-files-in-pager", "set-upstream-to">;
+constexpr auto kGitValue =
+    kList<"output", "format", "pretty", "contains", "no-contains", "merged", "no-merged",
+          "points-at", "sort", "author", "since", "until", "committer", "max-count", "skip", "date",
+          "grep", "ext-diff", "open-files-in-pager", "set-upstream-to">;
 constexpr OptionSpec kGitArgs{"nSGL", kGitValue, {}, true, true};
 
 constexpr auto kToolValue = kList<"namespace", "context", "kubeconfig", "output", "selector",
@@ -79,43 +78,36 @@ constexpr ReadOnlyRow kDataFilter[] = {
     {"", Ops::Ignored, kNothing, Check::None, true, "only filters its input"}};
 constexpr ReadOnlyRow kInfoNoOperands[] = {
     {"", Ops::NoOperands, kNothing, Check::None, false, "only prints information"}};
-constexpr ReadOnlyRow kHead[] = {
-    {"", Ops::Paths, kList<"-f", "-F", "--follow">, Check::None, true,
-     "only reads its input and prints it"}};
+constexpr ReadOnlyRow kHead[] = {{"", Ops::Paths, kList<"-f", "-F", "--follow">, Check::None, true,
+                                  "only reads its input and prints it"}};
 constexpr ReadOnlyRow kGrep[] = {
     {"", Ops::PatternThenPaths, kNothing, Check::None, true, "only searches and prints matches"}};
-constexpr ReadOnlyRow kRg[] = {
-    {"", Ops::PatternThenPaths, kList<"--pre", "--search-zip", "-z">, Check::None, true,
-     "only searches and prints matches"}};
-constexpr ReadOnlyRow kSort[] = {
-    {"", Ops::Paths, kList<"-o", "--output", "--compress-program">, Check::None, true,
-     "sort without -o: only prints sorted input"}};
-constexpr ReadOnlyRow kAtMostOne[] = {
-    {"", Ops::AtMostOnePath, kList<"-r", "--revert">, Check::None, true,
-     "only reads its input and prints it"}};
-constexpr ReadOnlyRow kSed[] = {
-    {"", Ops::Paths, kList<"-i", "--in-place", "-s", "--separate">, Check::SedScript, true,
-     "sed without -i and without w/e commands: only prints"}};
+constexpr ReadOnlyRow kRg[] = {{"", Ops::PatternThenPaths, kList<"--pre", "--search-zip", "-z">,
+                                Check::None, true, "only searches and prints matches"}};
+constexpr ReadOnlyRow kSort[] = {{"", Ops::Paths, kList<"-o", "--output", "--compress-program">,
+                                  Check::None, true, "sort without -o: only prints sorted input"}};
+constexpr ReadOnlyRow kAtMostOne[] = {{"", Ops::AtMostOnePath, kList<"-r", "--revert">, Check::None,
+                                       true, "only reads its input and prints it"}};
+constexpr ReadOnlyRow kSed[] = {{"", Ops::Paths, kList<"-i", "--in-place", "-s", "--separate">,
+                                 Check::SedScript, true,
+                                 "sed without -i and without w/e commands: only prints"}};
 constexpr ReadOnlyRow kAwk[] = {
     {"", Ops::Paths, kList<"-f", "--file", "-i", "--include", "-l", "--load", "-E", "--exec">,
      Check::AwkProgram, true, "awk without system(), pipes or redirection: only prints"}};
 constexpr ReadOnlyRow kJq[] = {
     {"", Ops::PatternThenPaths, kNothing, Check::None, true, "jq: only filters JSON"}};
-constexpr ReadOnlyRow kYq[] = {
-    {"", Ops::PatternThenPaths, kList<"-i", "--inplace">, Check::None, true,
-     "yq without -i: only filters"}};
-constexpr ReadOnlyRow kFind[] = {
-    {"", Ops::Ignored, kNothing, Check::FindPrimaries, false,
-     "find without actions that write or run"}};
+constexpr ReadOnlyRow kYq[] = {{"", Ops::PatternThenPaths, kList<"-i", "--inplace">, Check::None,
+                                true, "yq without -i: only filters"}};
+constexpr ReadOnlyRow kFind[] = {{"", Ops::Ignored, kNothing, Check::FindPrimaries, false,
+                                  "find without actions that write or run"}};
 constexpr ReadOnlyRow kTree[] = {
     {"", Ops::Paths, kList<"-o">, Check::None, false, "only lists files"}};
-constexpr ReadOnlyRow kFile[] = {
-    {"", Ops::Paths, kList<"-C", "--compile">, Check::None, false, "only reads the files it names"}};
-constexpr ReadOnlyRow kDate[] = {
-    {"", Ops::Ignored, kList<"-s", "--set">, Check::DateNoSet, false, "date: only prints the time"}};
-constexpr ReadOnlyRow kHostname[] = {
-    {"", Ops::NoOperands, kList<"-F", "--file", "-b", "--boot">, Check::None, false,
-     "only prints information"}};
+constexpr ReadOnlyRow kFile[] = {{"", Ops::Paths, kList<"-C", "--compile">, Check::None, false,
+                                  "only reads the files it names"}};
+constexpr ReadOnlyRow kDate[] = {{"", Ops::Ignored, kList<"-s", "--set">, Check::DateNoSet, false,
+                                  "date: only prints the time"}};
+constexpr ReadOnlyRow kHostname[] = {{"", Ops::NoOperands, kList<"-F", "--file", "-b", "--boot">,
+                                      Check::None, false, "only prints information"}};
 constexpr ReadOnlyRow kCommand[] = {
     {"", Ops::Ignored, kNothing, Check::CommandLookup, false, "command -v: only looks a name up"}};
 constexpr ReadOnlyRow kHistory[] = {
@@ -137,9 +129,11 @@ constexpr ReadOnlyRow kGit[] = {
     {"show", Ops::Paths, kGitDiffWrites, Check::None, false,
      "git show without --output: only reads"},
     {"blame", Ops::Paths, kNothing, Check::None, false, "git blame: only reads"},
-    {"branch", Ops::Ignored, kNothing, Check::GitBranchList, false, "git branch --list: only reads"},
+    {"branch", Ops::Ignored, kNothing, Check::GitBranchList, false,
+     "git branch --list: only reads"},
     {"remote", Ops::NoOperands, kNothing, Check::None, false, "git remote -v: only reads"},
-    {"remote get-url", Ops::Ignored, kNothing, Check::None, false, "git remote get-url: only reads"},
+    {"remote get-url", Ops::Ignored, kNothing, Check::None, false,
+     "git remote get-url: only reads"},
     {"rev-parse", Ops::Ignored, kNothing, Check::None, false, "git rev-parse: only reads"},
     {"ls-files", Ops::Paths, kNothing, Check::None, false, "git ls-files: only reads"},
     {"ls-tree", Ops::Ignored, kNothing, Check::None, false, "git ls-tree: only reads"},
@@ -215,8 +209,10 @@ constexpr ReadOnlyRow kKubectl[] = {
     {"version", Ops::Ignored, kNothing, Check::None, false, "a version query"},
     {"top", Ops::Ignored, kNothing, Check::None, false, "kubectl top: only reads"},
     {"explain", Ops::Ignored, kNothing, Check::None, false, "kubectl explain: only reads"},
-    {"api-resources", Ops::Ignored, kNothing, Check::None, false, "kubectl api-resources: only reads"},
-    {"cluster-info", Ops::NoOperands, kNothing, Check::None, false, "kubectl cluster-info: only reads"},
+    {"api-resources", Ops::Ignored, kNothing, Check::None, false,
+     "kubectl api-resources: only reads"},
+    {"cluster-info", Ops::NoOperands, kNothing, Check::None, false,
+     "kubectl cluster-info: only reads"},
     {"config current-context", Ops::Ignored, kNothing, Check::None, false,
      "kubectl config current-context: only reads"},
     {"config get-contexts", Ops::Ignored, kNothing, Check::None, false,
@@ -449,7 +445,8 @@ bool sed_script_only_prints(std::string_view s) {
   while (i < s.size()) {
     const char c = s[i];
     if (c == ' ' || c == '\t' || c == '\n' || c == ';' || c == '{' || c == '}' || c == '!' ||
-        c == ',' || c == '$' || c == '~' || c == '+' || std::isdigit(static_cast<unsigned char>(c))) {
+        c == ',' || c == '$' || c == '~' || c == '+' ||
+        std::isdigit(static_cast<unsigned char>(c))) {
       ++i;
       continue;
     }
@@ -560,17 +557,17 @@ bool git_branch_lists(const ParsedArgs& parsed) {
   for (char c : std::string_view("dDmMcCfut")) {
     if (parsed.has(c)) return false;
   }
-  for (std::string_view name : {"delete", "move", "copy", "force", "set-upstream-to",
-                                "unset-upstream", "edit-description", "track", "no-track",
-                                "create-reflog"}) {
+  for (std::string_view name :
+       {"delete", "move", "copy", "force", "set-upstream-to", "unset-upstream", "edit-description",
+        "track", "no-track", "create-reflog"}) {
     if (parsed.has_long(name)) return false;
   }
   return parsed.operands.empty() || parsed.has('l', "list");
 }
 
 bool git_config_reads(const ParsedArgs& parsed, std::span<const Word> args) {
-  for (std::string_view name : {"add", "unset", "unset-all", "replace-all", "rename-section",
-                                "remove-section", "edit"}) {
+  for (std::string_view name :
+       {"add", "unset", "unset-all", "replace-all", "rename-section", "remove-section", "edit"}) {
     if (parsed.has_long(name)) return false;
   }
   if (parsed.has('e')) return false;
@@ -579,8 +576,8 @@ bool git_config_reads(const ParsedArgs& parsed, std::span<const Word> args) {
     return true;
   }
   if (parsed.operands.size() == 1) return true;
-  return !parsed.operands.empty() && (args[parsed.operands[0]].value == "get" ||
-                                      args[parsed.operands[0]].value == "list");
+  return !parsed.operands.empty() &&
+         (args[parsed.operands[0]].value == "get" || args[parsed.operands[0]].value == "list");
 }
 
 bool kubectl_no_secrets(const ParsedArgs& parsed, std::span<const Word> args) {
@@ -646,8 +643,9 @@ bool check_holds(Check check, const Invocation& in) {
       return in.parsed.options.empty() && in.parsed.operands.size() <= 1 &&
              std::all_of(in.parsed.operands.begin(), in.parsed.operands.end(), [&](std::size_t i) {
                const std::string_view v = in.args[i].value;
-               return std::all_of(v.begin(), v.end(),
-                                  [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+               return std::all_of(v.begin(), v.end(), [](char c) {
+                 return std::isdigit(static_cast<unsigned char>(c));
+               });
              });
   }
   return false;
@@ -671,7 +669,8 @@ bool operands_hold(Ops kind, const Invocation& in) {
     case Ops::PatternThenPaths:
       break;
   }
-  const std::size_t first = kind == Ops::PatternThenPaths && !uses_pattern_option(in.parsed) ? 1 : 0;
+  const std::size_t first =
+      kind == Ops::PatternThenPaths && !uses_pattern_option(in.parsed) ? 1 : 0;
   for (std::size_t k = first; k < operands.size(); ++k) {
     if (!readable(in.args[operands[k]], in.context)) return false;
   }
@@ -764,9 +763,9 @@ std::optional<RowMatch> match_cleanup(const SimpleCommand& command,
   ParsedArgs parsed;
   if (!is_recursive_rm(command, parsed)) return std::nullopt;
   const std::span<const Word> args = command.args();
-  const bool inside = std::all_of(parsed.operands.begin(), parsed.operands.end(), [&](std::size_t i) {
-    return is_cleanup_target(args[i], context);
-  });
+  const bool inside =
+      std::all_of(parsed.operands.begin(), parsed.operands.end(),
+                  [&](std::size_t i) { return is_cleanup_target(args[i], context); });
   if (!inside) return std::nullopt;
   return RowMatch{GuardDecision::None, "cleanup", kCleanup, RiskFactor::RecursiveDelete};
 }

@@ -35,8 +35,8 @@ enum class ReadCheck : std::uint8_t {
   DateNoSet,      // date without -s and without a MMDDhhmm operand
   CommandLookup,  // command -v/-V
   KubectlNoSecrets,  // kubectl get/describe not of secrets
-  PythonModule,   // python -m json.tool [FILE], python -m pip list|show|freeze
-  HistoryList,    // history [N]
+  PythonModule,      // python -m json.tool [FILE], python -m pip list|show|freeze
+  HistoryList,       // history [N]
 };
 
 struct ReadOnlyRow {
@@ -72,7 +72,6 @@ std::optional<RowMatch> match_filter(const SimpleCommand& command);
 // project: not the project itself, not its .git, not a bare wildcard, not escaping with
 // "..". Needs the context's project root and working directory; without them, never.
 // Decision none: ordinary cleanup.
-std::optional<RowMatch> match_cleanup(const SimpleCommand& command,
-                                      const ClassifyContext* context);
+std::optional<RowMatch> match_cleanup(const SimpleCommand& command, const ClassifyContext* context);
 
 }  // namespace corvane::guarding
