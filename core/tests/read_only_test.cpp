@@ -94,9 +94,15 @@ constexpr Case kCases[] = {
     {"find . -name '*.py' -type f", true, "find without actions"},
     {"find src -newer x -print", true, "find without actions"},
     {"find . -name '*.pyc' -delete", false, ""},
-    {"find . -exec grep foo {} +", false, ""},
-    {"find . -execdir ls \\;", false, ""},
+    {"find . -name '*.py' -exec grep -l foo {} +", true, "find without actions"},
+    {"find src -type f -execdir wc -l {} \\;", true, "find without actions"},
+    {"find . -exec grep foo {} > out.txt \\;", false, ""},  // the redirect is find's
+    {"find . -exec sed -i s/a/b/ {} +", false, ""},
     {"find . -ok rm {} \\;", false, ""},
+    {"find . -exec find . -exec ls \\; \\;", false, ""},
+    {"find . -exec grep x {}", false, ""},  // no end
+    {"find . -name '*.pem' -exec cat {} +", false, ""},
+    {"find . -name '*.pem'", true, "find without actions"},
     {"find . -fprint out.txt", false, ""},
     {"find . -fls out.txt", false, ""},
     {"find ~/.ssh -name 'id_*'", false, ""},

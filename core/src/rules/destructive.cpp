@@ -153,11 +153,10 @@ constexpr DestructiveRow kLn[] = {
      "ln over a shell history file: wipes the history"},
 };
 constexpr DestructiveRow kFind[] = {
-    {"", kNoOptions, kNoOptions, 0, 0, Check::FindDeletesBroadly, kDeny,
-     RiskFactor::RecursiveDelete,
-     "find deleting under root, home, a system path or outside the project"},
     {"", kNoOptions, kNoOptions, 0, 0, Check::FindDeletesAll, kDeny, RiskFactor::RecursiveDelete,
-     "find deleting everything it walks (no name or path filter)"},
+     "find deleting everything under root, home, a system path, the project or outside it"},
+    {"", kNoOptions, kNoOptions, 0, 0, Check::FindDeletesFiltered, kAsk,
+     RiskFactor::RecursiveDelete, "find deleting matching files under root, home or a system path"},
     {"", kNoOptions, kNoOptions, 0, 0, Check::FindDeletesUnknown, kAsk, RiskFactor::RecursiveDelete,
      "find deleting under a path known only when it runs"},
 };
@@ -449,7 +448,7 @@ constexpr DestructiveRow kRclone[] = {
 };
 constexpr DestructiveRow kRsync[] = {
     {"", kNoOptions, kNoOptions, 0, 0, Check::RsyncDeletesOntoBroad, kDeny,
-     RiskFactor::RecursiveDelete, "rsync --delete onto root, home or a system path"},
+     RiskFactor::RecursiveDelete, "rsync --delete onto root or home"},
 };
 
 // System.
@@ -848,6 +847,24 @@ bool deleting_program(std::string_view name) {
   return base == "rm" || base == "shred" || base == "unlink" || base == "rmdir";
 }
 
+// A test that picks some files: -name '*' or -regex '.*' pick every one.
+bool is_filter(std::span<const Word> at) {
+  const std::string_view v = at[0].value;
+  for (std::string_view test : {"-name", "-iname", "-path", "-ipath", "-wholename", "-iwholename",
+                                "-regex", "-iregex", "-lname", "-ilname"}) {
+    if (v != test) continue;
+    if (at.size() < 2) return false;
+    const std::string_view pattern = at[1].value;
+    return pattern != "*" && pattern != ".*" && pattern != "*/*" && pattern != "./*";
+  }
+  for (std::string_view test :
+       {"-newer", "-mtime", "-mmin", "-atime", "-amin", "-ctime", "-cmin", "-size", "-empty",
+        "-user", "-group", "-perm", "-links", "-inum", "-samefile", "-nouser", "-nogroup"}) {
+    if (v == test) return true;
+  }
+  return false;
+}
+
 FindShape find_shape(std::span<const Word> args) {
   FindShape shape;
   std::size_t i = 0;
@@ -868,13 +885,7 @@ FindShape find_shape(std::span<const Word> args) {
     if ((v == "-exec" || v == "-execdir" || v == "-ok" || v == "-okdir") && i + 1 < args.size()) {
       shape.deletes = shape.deletes || deleting_program(args[i + 1].value);
     }
-    for (std::string_view test :
-         {"-name",   "-iname",    "-path",  "-ipath", "-wholename", "-iwholename", "-regex",
-          "-iregex", "-newer",    "-mtime", "-mmin",  "-atime",     "-amin",       "-ctime",
-          "-cmin",   "-size",     "-empty", "-user",  "-group",     "-perm",       "-links",
-          "-inum",   "-samefile", "-lname", "-ilname"}) {
-      shape.filtered = shape.filtered || v == test;
-    }
+    shape.filtered = shape.filtered || is_filter(args.subspan(i));
   }
   return shape;
 }
@@ -895,7 +906,7 @@ bool rsync_deletes_onto_broad(const ParsedArgs& parsed, std::span<const Word> ar
   const Word& destination = args[parsed.operands.back()];
   const std::size_t colon = destination.value.find(':');
   if (colon != std::string::npos && destination.value.find('/') > colon) return false;  // remote
-  return contains(kRootHomeSystem, classify_target(destination, context));
+  return contains(targets({Target::Root, Target::Home}), classify_target(destination, context));
 }
 
 bool history_variable_word(std::string_view v) {
@@ -958,13 +969,14 @@ bool check_holds(Check check, const Invocation& in) {
       return redis_flush(args);
     case Check::KillsEverything:
       return kills_everything(args);
-    case Check::FindDeletesBroadly: {
-      const FindShape shape = find_shape(args);
-      return shape.deletes && find_start_in(shape, context, kRootHomeSystem | kOutside);
-    }
     case Check::FindDeletesAll: {
       const FindShape shape = find_shape(args);
-      return shape.deletes && !shape.filtered;
+      return shape.deletes && !shape.filtered &&
+             find_start_in(shape, context, kRootHomeSystem | kOutside | kProjectItself | kBareGlob);
+    }
+    case Check::FindDeletesFiltered: {
+      const FindShape shape = find_shape(args);
+      return shape.deletes && shape.filtered && find_start_in(shape, context, kRootHomeSystem);
     }
     case Check::FindDeletesUnknown: {
       const FindShape shape = find_shape(args);

@@ -31,10 +31,10 @@ enum class DestructiveCheck : std::uint8_t {
   MongoDestroys,          // --eval "db.dropDatabase()"
   RedisFlush,             // redis-cli FLUSHALL
   KillsEverything,        // kill -9 -1, kill -- -1, kill 1
-  FindDeletesBroadly,     // find / -delete, find ~ -exec rm {} ;
-  FindDeletesAll,         // find . -delete with no name or path filter
+  FindDeletesAll,         // find / -delete: no name, path, time or size test
+  FindDeletesFiltered,    // find / -name '*.core' -delete
   FindDeletesUnknown,     // find "$DIR" -delete
-  RsyncDeletesOntoBroad,  // rsync --delete src/ /  or onto home or a system path
+  RsyncDeletesOntoBroad,  // rsync --delete src/ /  or onto home
   HistoryFile,            // an operand is a shell history file
   HistoryVariable,        // unset HISTFILE, export HISTSIZE=0
   HistoryOption,          // set +o history

@@ -532,18 +532,53 @@ bool awk_holds(const ParsedArgs& parsed, std::span<const Word> args) {
          awk_program_only_prints(args[parsed.operands.front()].value);
 }
 
+const ReadOnlyRow* read_only_row(const SimpleCommand& command, const ClassifyContext* context);
+
+bool is_find_action(std::string_view v) {
+  return v == "-exec" || v == "-execdir" || v == "-ok" || v == "-okdir";
+}
+
+bool is_find_name_test(std::string_view v) {
+  return v == "-name" || v == "-iname" || v == "-path" || v == "-ipath" || v == "-wholename" ||
+         v == "-iwholename" || v == "-regex" || v == "-iregex";
+}
+
+// The command an -exec runs, up to its ";" or "+": read-only itself, and not another find
+// (so that the check never nests).
+bool exec_reads_only(std::span<const Word> inner, const ClassifyContext* context) {
+  if (inner.empty() || base_name(inner[0].value) == "find") return false;
+  SimpleCommand command;
+  command.words.assign(inner.begin(), inner.end());
+  return read_only_row(command, context) != nullptr;
+}
+
+// find without actions that write, or with -exec of a read-only command; start paths and,
+// when a command reads the files found, their name patterns must not be sensitive.
 bool find_holds(std::span<const Word> args, const ClassifyContext* context) {
   bool in_paths = true;
-  for (const Word& w : args) {
+  bool runs = false;
+  bool sensitive_names = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Word& w = args[i];
     const std::string_view v = w.value;
     if (v.starts_with('-') || v == "(" || v == "!") in_paths = false;
     if (in_paths && !readable(w, context)) return false;
-    for (std::string_view action : {"-exec", "-execdir", "-ok", "-okdir", "-delete", "-fprint",
-                                    "-fprint0", "-fprintf", "-fls"}) {
+    for (std::string_view action : {"-delete", "-fprint", "-fprint0", "-fprintf", "-fls"}) {
       if (v == action) return false;
     }
+    if (is_find_name_test(v) && i + 1 < args.size()) {
+      sensitive_names = sensitive_names || !readable(args[i + 1], context);
+    }
+    if (!is_find_action(v)) continue;
+    std::size_t end = i + 1;
+    while (end < args.size() && args[end].value != ";" && args[end].value != "+") ++end;
+    if (end == args.size() || !exec_reads_only(args.subspan(i + 1, end - i - 1), context)) {
+      return false;
+    }
+    runs = true;
+    i = end;
   }
-  return true;
+  return !(runs && sensitive_names);
 }
 
 bool version_query(std::span<const Word> all) {

@@ -26,14 +26,15 @@ enum class ReadOperands : std::uint8_t {
 // What a row needs beyond forbidden options, where data cannot say it.
 enum class ReadCheck : std::uint8_t {
   None,
-  SedScript,      // no w/W/e commands, no w/e flags, no script file
-  AwkProgram,     // no system(), pipes, getline or print redirection
-  FindPrimaries,  // no -exec/-execdir/-ok/-okdir/-delete/-fprint*/-fls, start paths not sensitive
-  VersionQuery,   // only --version/-V/-v/-version/version
-  GitBranchList,  // git branch only listing
-  GitConfigRead,  // git config --get/--list, or one key
-  DateNoSet,      // date without -s and without a MMDDhhmm operand
-  CommandLookup,  // command -v/-V
+  SedScript,         // no w/W/e commands, no w/e flags, no script file
+  AwkProgram,        // no system(), pipes, getline or print redirection
+  FindPrimaries,     // no -delete/-fprint*/-fls; -exec only of a read-only command; paths not
+                     // sensitive
+  VersionQuery,      // only --version/-V/-v/-version/version
+  GitBranchList,     // git branch only listing
+  GitConfigRead,     // git config --get/--list, or one key
+  DateNoSet,         // date without -s and without a MMDDhhmm operand
+  CommandLookup,     // command -v/-V
   KubectlNoSecrets,  // kubectl get/describe not of secrets
   PythonModule,      // python -m json.tool [FILE], python -m pip list|show|freeze
   HistoryList,       // history [N]
