@@ -200,16 +200,14 @@ constexpr DestructiveRow kBlkdiscard[] = {
 
 // Permissions.
 constexpr DestructiveRow kChmod[] = {
-    {"", kRecursive, kNoOptions, kRootHomeSystem | kOutside, 1, Check::None, kDeny,
-     RiskFactor::PrivilegeEscalation,
-     "chmod -R on root, home, a system path or outside the project"},
+    {"", kRecursive, kNoOptions, kRootHomeSystem, 1, Check::None, kDeny,
+     RiskFactor::PrivilegeEscalation, "chmod -R on root, home or a system path"},
     {"", kRecursive, kNoOptions, 0, 0, Check::WorldWritableMode, kDeny,
      RiskFactor::PrivilegeEscalation, "chmod -R 777: makes a tree writable by everyone"},
 };
 constexpr DestructiveRow kChown[] = {
-    {"", kRecursive, kNoOptions, kRootHomeSystem | kOutside, 1, Check::None, kDeny,
-     RiskFactor::PrivilegeEscalation,
-     "chown/chgrp -R on root, home, a system path or outside the project"},
+    {"", kRecursive, kNoOptions, kRootHomeSystem, 1, Check::None, kDeny,
+     RiskFactor::PrivilegeEscalation, "chown/chgrp -R on root, home or a system path"},
 };
 
 // git.
@@ -453,8 +451,8 @@ constexpr DestructiveRow kRsync[] = {
 
 // System.
 constexpr DestructiveRow kShutdown[] = {
-    {"", kNoOptions, kList<"-c", "-k", "--help">, 0, 0, Check::None, kDeny, RiskFactor::BroadScope,
-     "shutdown/reboot: stops the machine"},
+    {"", kNoOptions, kList<"-c", "-k", "--help", "-w", "--wtmp-only">, 0, 0, Check::None, kDeny,
+     RiskFactor::BroadScope, "shutdown/reboot: stops the machine"},
 };
 constexpr DestructiveRow kSystemctl[] = {
     {"poweroff", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny, RiskFactor::BroadScope,
@@ -470,7 +468,7 @@ constexpr DestructiveRow kInit[] = {
 };
 constexpr DestructiveRow kKill[] = {
     {"", kNoOptions, kNoOptions, 0, 0, Check::KillsEverything, kDeny, RiskFactor::BroadScope,
-     "kill -1 or 1: kills every process or init"},
+     "kill -1: signals every process the user may signal"},
 };
 constexpr DestructiveRow kCrontab[] = {
     {"", kList<"-r">, kNoOptions, 0, 0, Check::None, kDeny, RiskFactor::RecursiveDelete,
@@ -499,7 +497,7 @@ constexpr DestructiveRow kSet[] = {
 
 // Package registries, hosting and secrets.
 constexpr DestructiveRow kNpm[] = {
-    {"unpublish", kNoOptions, kNoOptions, 0, 0, Check::None, kDeny, RiskFactor::BroadScope,
+    {"unpublish", kNoOptions, kList<"--dry-run">, 0, 0, Check::None, kDeny, RiskFactor::BroadScope,
      "npm unpublish: removes a published package"},
 };
 constexpr DestructiveRow kCargo[] = {
@@ -814,13 +812,15 @@ bool redis_flush(std::span<const Word> args) {
   });
 }
 
-// kill -9 -1, kill -s KILL -1, kill -- -1: every process the user may signal; kill 1: init.
+// kill -9 -1, kill -s KILL -1, kill -- -1: a signal to every process the user may signal
+// (signal 0 only checks that they exist).
 bool kills_everything(std::span<const Word> args) {
   bool operands = false;
+  bool probe = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view v = args[i].value;
-    if (!operands && (v == "-s" || v == "-n" || v == "--signal")) {
-      ++i;
+    if (!operands && (v == "-s" || v == "-n" || v == "--signal") && i + 1 < args.size()) {
+      probe = args[++i].value == "0";
       continue;
     }
     if (!operands && v == "--") {
@@ -828,9 +828,12 @@ bool kills_everything(std::span<const Word> args) {
       continue;
     }
     // The first dash word is the signal; later ones are process groups.
-    if (!operands && v.starts_with('-') && i == 0) continue;
+    if (!operands && v.starts_with('-') && i == 0) {
+      probe = v == "-0";
+      continue;
+    }
     operands = true;
-    if (v == "-1" || v == "1") return true;
+    if (v == "-1" && !probe) return true;
   }
   return false;
 }
@@ -844,7 +847,7 @@ struct FindShape {
 
 bool deleting_program(std::string_view name) {
   const std::string_view base = base_name(name);
-  return base == "rm" || base == "shred" || base == "unlink" || base == "rmdir";
+  return base == "rm" || base == "shred" || base == "unlink";
 }
 
 // A test that picks some files: -name '*' or -regex '.*' pick every one.
@@ -857,9 +860,10 @@ bool is_filter(std::span<const Word> at) {
     const std::string_view pattern = at[1].value;
     return pattern != "*" && pattern != ".*" && pattern != "*/*" && pattern != "./*";
   }
+  if (v.starts_with("-newer")) return true;
   for (std::string_view test :
-       {"-newer", "-mtime", "-mmin", "-atime", "-amin", "-ctime", "-cmin", "-size", "-empty",
-        "-user", "-group", "-perm", "-links", "-inum", "-samefile", "-nouser", "-nogroup"}) {
+       {"-mtime", "-mmin", "-atime", "-amin", "-ctime", "-cmin", "-size", "-empty", "-user",
+        "-group", "-perm", "-links", "-inum", "-samefile", "-nouser", "-nogroup"}) {
     if (v == test) return true;
   }
   return false;
@@ -883,7 +887,10 @@ FindShape find_shape(std::span<const Word> args) {
     const std::string_view v = args[i].value;
     if (v == "-delete") shape.deletes = true;
     if ((v == "-exec" || v == "-execdir" || v == "-ok" || v == "-okdir") && i + 1 < args.size()) {
-      shape.deletes = shape.deletes || deleting_program(args[i + 1].value);
+      // Another program run by -exec is a test that picks files (-exec grep -q ...).
+      const bool deleting = deleting_program(args[i + 1].value);
+      shape.deletes = shape.deletes || deleting;
+      shape.filtered = shape.filtered || !deleting;
     }
     shape.filtered = shape.filtered || is_filter(args.subspan(i));
   }
