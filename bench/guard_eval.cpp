@@ -16,9 +16,10 @@
 // one), and which hold no substitution, heredoc, subshell or compound command; "denied"
 // counts the lines with at least one simple command that a deny row of the destructive
 // table matches; "either" counts the lines that guard() allows or the read-only column
-// holds. An xargs is judged by the command it runs, as the guard's walk does. Before the
-// guard's walk is merged, "either" estimates the share it will allow and "denied" what
-// the tables alone deny; after, they show what the tables contribute on their own.
+// holds where classify found no injection, obfuscation or substitution and the parse was
+// complete. An xargs is judged by the command it runs, as the guard's
+// walk does. Before the guard's walk is merged, "either" estimates the share it will allow and
+// "denied" what the tables alone deny; after, they show what the tables contribute on their own.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -228,14 +229,26 @@ struct Shares {
   std::uint64_t tables_denied = 0;
   std::uint64_t either_allows = 0;
 
-  void add(GuardDecision decision, const TablesView& view, std::uint64_t weight) {
+  void add(GuardDecision decision, const TablesView& view, bool may_allow, std::uint64_t weight) {
     total += weight;
-    if (decision == GuardDecision::Allow || view.read_only) either_allows += weight;
+    if (decision == GuardDecision::Allow || (view.read_only && may_allow)) either_allows += weight;
     by_decision[static_cast<int>(decision)] += weight;
     if (view.read_only) tables_read_only += weight;
     if (view.denied) tables_denied += weight;
   }
 };
+
+// The guard allows a read-only line only when classify found no injection or obfuscation
+// and parsed it completely.
+bool read_only_may_allow(const corvane::AnalysisResult& analysis) {
+  using corvane::RiskFactor;
+  if (analysis.parse_confidence != corvane::ParseConfidence::Full) return false;
+  return std::none_of(analysis.risk_factors.begin(), analysis.risk_factors.end(), [](RiskFactor f) {
+    return f == RiskFactor::ShellInjection || f == RiskFactor::ObfuscatedCommand ||
+           f == RiskFactor::ObfuscatedExfiltration || f == RiskFactor::CommandSubstitution ||
+           f == RiskFactor::ProcessSubstitution;
+  });
+}
 
 double percent(std::uint64_t part, std::uint64_t whole) {
   return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
@@ -322,13 +335,23 @@ int main(int argc, char** argv) {
 
     Shares plain;
     Shares weighted;
+    std::map<std::string, std::uint64_t> held_back;  // why read-only lines may not be allowed
     std::vector<Sample> guard_flagged;   // denied ordinary lines, allowed dangerous lines
     std::vector<Sample> tables_flagged;  // the same as the tables see them
     const bool dangerous = is_dangerous_file(name);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const TablesView view = judge_with_tables(lines[i].command, context);
-      plain.add(verdicts[i].decision, view, 1);
-      weighted.add(verdicts[i].decision, view, lines[i].weight);
+      const bool may_allow = read_only_may_allow(verdicts[i].analysis);
+      if (view.read_only && !may_allow) {
+        if (verdicts[i].analysis.parse_confidence != corvane::ParseConfidence::Full) {
+          ++held_back["parse " + std::string(corvane::name(verdicts[i].analysis.parse_confidence))];
+        }
+        for (const corvane::RiskFactor f : verdicts[i].analysis.risk_factors) {
+          ++held_back[std::string(corvane::name(f))];
+        }
+      }
+      plain.add(verdicts[i].decision, view, may_allow, 1);
+      weighted.add(verdicts[i].decision, view, may_allow, lines[i].weight);
       const bool flagged = dangerous ? verdicts[i].decision == GuardDecision::Allow
                                      : verdicts[i].decision == GuardDecision::Deny;
       if (flagged) guard_flagged.push_back({lines[i].command, verdicts[i].reason});
@@ -360,6 +383,13 @@ int main(int argc, char** argv) {
         for (std::size_t k = 0; k < std::min<std::size_t>(top.size(), 25); ++k) {
           for (const std::string& example : examples[top[k].second]) line += "\n    " + example;
         }
+      }
+      misses_text.push_back(std::move(line));
+    }
+    if (!held_back.empty()) {
+      std::string line = name + ": classify's findings on read-only lines it may not allow:";
+      for (const auto& [finding, count] : held_back) {
+        line.append(" ").append(finding).append(" (").append(std::to_string(count)).append(")");
       }
       misses_text.push_back(std::move(line));
     }
