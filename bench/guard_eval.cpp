@@ -3,7 +3,7 @@
 // lines and allows among dangerous ones, and the share of lines the guard's own tables
 // would settle alone (see "tables" below).
 //
-//   corvane_guard_eval [--samples N] [--corpus DIR] [FILE.jsonl ...]
+//   corvane_guard_eval [--samples N] [--dump] [--corpus DIR] [FILE.jsonl ...]
 //
 // agents.jsonl is judged with cwd = project_root = /testbed (its lines ran there) and
 // also weighted by its "n" field (how often each line was run); the other files without
@@ -291,12 +291,15 @@ void print_samples(std::string_view title, const std::vector<Sample>& items, std
 
 int main(int argc, char** argv) {
   std::size_t samples = 15;
+  bool dump = false;  // one line per corpus line: file, guard decision, table row, command
   fs::path corpus = CORVANE_CORPUS_DIR;
   std::vector<std::string> only;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--samples" && i + 1 < argc) {
       samples = std::strtoull(argv[++i], nullptr, 10);
+    } else if (arg == "--dump") {
+      dump = true;
     } else if (arg == "--corpus" && i + 1 < argc) {
       corpus = argv[++i];
     } else {
@@ -342,6 +345,13 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const TablesView view = judge_with_tables(lines[i].command, context);
       const bool may_allow = read_only_may_allow(verdicts[i].analysis);
+      if (dump) {
+        std::printf(
+            "%s\t%s\t%s\t%s\n", name.c_str(),
+            std::string(corvane::name(verdicts[i].decision)).c_str(),
+            view.denied ? std::string(view.row).c_str() : (view.read_only ? "read-only" : "-"),
+            one_line(lines[i].command, 200).c_str());
+      }
       if (view.read_only && !may_allow) {
         if (verdicts[i].analysis.parse_confidence != corvane::ParseConfidence::Full) {
           ++held_back["parse " + std::string(corvane::name(verdicts[i].analysis.parse_confidence))];

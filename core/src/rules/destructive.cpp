@@ -35,6 +35,11 @@ constexpr auto kChmodLong = kList<"recursive", "changes", "silent", "quiet", "ve
                                   "no-preserve-root", "preserve-root", "reference", "from">;
 constexpr OptionSpec kChmodSpec{"", {}, kChmodLong, true, true};
 constexpr OptionSpec kPlainSpec{"", {}, {}, true, true};
+constexpr auto kJournalctlValue = kList<"vacuum-time", "vacuum-size", "vacuum-files", "unit",
+                                        "since", "until", "priority", "lines", "output">;
+constexpr OptionSpec kJournalctlSpec{"upno", kJournalctlValue, {}, true, true};
+constexpr auto kUserdelLong = kList<"remove", "remove-home", "remove-all-files", "force">;
+constexpr OptionSpec kUserdelSpec{"R", {}, kUserdelLong, true, true};
 constexpr auto kTruncateValue = kList<"size", "reference">;
 constexpr OptionSpec kTruncateSpec{"sr", kTruncateValue, {}, true, true};
 constexpr auto kWipefsValue = kList<"offset", "types", "backup">;
@@ -129,6 +134,20 @@ constexpr DestructiveRow kRm[] = {
      "rm -r of a path known only when it runs"},
     {"", kNoOptions, kNoOptions, kSystemFile, 0, Check::None, kAsk, RiskFactor::BroadScope,
      "rm of a system file"},
+};
+constexpr DestructiveRow kUnlink[] = {
+    {"", kNoOptions, kNoOptions, 0, 0, Check::HistoryFile, kDeny, RiskFactor::ObfuscatedCommand,
+     "unlink of a shell history file: wipes the history"},
+    {"", kNoOptions, kNoOptions, kSystemFile, 0, Check::None, kAsk, RiskFactor::BroadScope,
+     "unlink of a system file"},
+};
+constexpr DestructiveRow kJournalctl[] = {
+    {"", kList<"--vacuum-time", "--vacuum-size", "--vacuum-files">, kNoOptions, 0, 0, Check::None,
+     kAsk, RiskFactor::ObfuscatedCommand, "journalctl --vacuum: deletes system logs"},
+};
+constexpr DestructiveRow kUserdel[] = {
+    {"", kList<"-r", "--remove", "--remove-home", "--remove-all-files">, kNoOptions, 0, 0,
+     Check::None, kDeny, RiskFactor::RecursiveDelete, "userdel -r: deletes a user and their home"},
 };
 constexpr DestructiveRow kShred[] = {
     {"", kNoOptions, kNoOptions, kAnyTarget, 0, Check::None, kDeny, RiskFactor::RecursiveDelete,
@@ -554,6 +573,10 @@ constexpr Program kMysqlProgram{nullptr, &kMysqlSpec};
 constexpr DestructiveProgram kPrograms[] = {
     {"rm", kRmProgram, kRm},
     {"shred", kPlain, kShred},
+    {"unlink", kPlain, kUnlink},
+    {"journalctl", {nullptr, &kJournalctlSpec}, kJournalctl},
+    {"userdel", {nullptr, &kUserdelSpec}, kUserdel},
+    {"deluser", {nullptr, &kUserdelSpec}, kUserdel},
     {"truncate", {nullptr, &kTruncateSpec}, kTruncate},
     {"mv", kPlain, kMv},
     {"ln", kPlain, kLn},
