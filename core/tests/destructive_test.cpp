@@ -5,7 +5,9 @@
 #include <set>
 #include <string>
 
+#include "corpus.h"
 #include "guard_words.h"
+#include "test_support.h"
 
 namespace corvane::guarding {
 namespace {
@@ -482,6 +484,24 @@ TEST(Destructive, TargetKinds) {
     ASSERT_EQ(words.size(), 1U);
     EXPECT_EQ(name(classify_target(words[0], &context)), name(c.expected)) << c.word;
   }
+}
+
+// Every corpus line, read as one command, and lines built to be slow get an answer.
+TEST(Destructive, AnyInputGetsAnAnswer) {
+  const ClassifyContext context = project_context();
+  std::vector<std::string> lines = test::corpus_commands();
+  lines.push_back("rm -rf " + test::repeat("../", 100000));
+  lines.push_back("rm -rf " + test::repeat("x ", 100000) + "/");
+  lines.push_back("find / " + test::repeat("-name x -o ", 50000) + "-delete");
+  lines.push_back("psql -c '" + test::repeat("SELECT 1; ", 100000) + "'");
+  lines.push_back("kill " + test::repeat("-s ", 100000));
+  lines.push_back("git " + test::repeat("-c x=y ", 50000) + "push -f");
+  std::size_t denied = 0;
+  for (const std::string& line : lines) {
+    const auto match = match_destructive(command_of(line), &context);
+    denied += match && match->decision == GuardDecision::Deny ? 1 : 0;
+  }
+  EXPECT_GE(denied, 3U);  // among them the built lines ending in "/", "-delete" and "push -f"
 }
 
 }  // namespace

@@ -61,7 +61,10 @@ inline std::vector<guarding::Word> split_words(std::string_view text) {
     if (c == '$' || c == '`') w.has_expansion = true;
     if (c == '*' || c == '?' || c == '[') w.has_glob = true;
     if (c == '~' && w.value.empty()) w.has_tilde = true;
-    if (c == '{' && text.find_first_of(",.", i) < text.find('}', i)) w.has_brace = true;
+    if (c == '{') {
+      const std::string_view rest = text.substr(i, text.find_first_of(" \t\n", i) - i);
+      if (rest.find_first_of(",.") < rest.find('}')) w.has_brace = true;
+    }
     w.value += c;
   }
   if (word) words.push_back(std::move(*word));

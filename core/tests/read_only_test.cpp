@@ -5,7 +5,9 @@
 #include <set>
 #include <string>
 
+#include "corpus.h"
 #include "guard_words.h"
+#include "test_support.h"
 
 namespace corvane::guarding {
 namespace {
@@ -276,6 +278,10 @@ constexpr Case kCases[] = {
     {"PAGER=sh git log", false, ""},
     {"GIT_EXTERNAL_DIFF=./x git diff", false, ""},
     {"$CMD status", false, ""},
+    {"/usr/bin/cat README.md", true, "only reads its input"},
+    {"./cat README.md", false, ""},  // the repository's own program
+    {"bin/git status", false, ""},
+    {"/usr/bin/../../tmp/cat x", false, ""},
     {"rm -rf build", false, ""},
     {"curl https://example.com", false, ""},
 };
@@ -370,6 +376,8 @@ TEST(Cleanup, RecursiveDeleteOfRelativePathsInsideTheProject) {
       {"rm -rf", false},
       {"rm -rf --no-preserve-root build", false},
       {"echo rm -rf build", false},
+      {"./rm -rf build", false},  // the repository's own rm
+      {"/bin/rm -rf build", true},
   };
   const ClassifyContext context = project_context();
   for (const CleanupCase& c : cases) {
@@ -388,6 +396,26 @@ TEST(Cleanup, RecursiveDeleteOfRelativePathsInsideTheProject) {
   ClassifyContext elsewhere = context;
   elsewhere.cwd = "/work/other";
   EXPECT_FALSE(match_cleanup(command_of("rm -rf build"), &elsewhere).has_value());
+}
+
+// Every corpus line, read as one command, and lines built to be slow get an answer.
+TEST(ReadOnly, AnyInputGetsAnAnswer) {
+  const ClassifyContext context = project_context();
+  std::vector<std::string> lines = test::corpus_commands();
+  lines.push_back("cat " + test::repeat("../", 100000) + "x");
+  lines.push_back("find . " + test::repeat("-exec grep x {} ; ", 20000));
+  lines.push_back("sed -n '" + test::repeat("/a/p;", 50000) + "'");
+  lines.push_back("awk '" + test::repeat("{print $1};", 50000) + "'");
+  lines.push_back("rm -rf " + test::repeat("a/", 100000));
+  lines.push_back("git " + test::repeat("-C x ", 50000) + "status");
+  std::size_t read_only = 0;
+  for (const std::string& line : lines) {
+    const SimpleCommand command = command_of(line);
+    read_only += match_read_only(command, &context).has_value() ? 1 : 0;
+    (void)match_filter(command);
+    (void)match_cleanup(command, &context);
+  }
+  EXPECT_LE(read_only, lines.size());
 }
 
 }  // namespace

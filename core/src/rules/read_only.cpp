@@ -717,10 +717,25 @@ bool row_holds(const ReadOnlyRow& row, const Invocation& in) {
          check_holds(row.check, in);
 }
 
+// A program named by a path runs that file: only the system's own folders are trusted,
+// so that a repository's ./cat or bin/git is not taken for the real one.
+bool trusted_program_name(std::string_view name) {
+  if (name.find('/') == std::string_view::npos) return true;
+  for (std::string_view folder :
+       {"/bin/", "/usr/bin/", "/usr/local/bin/", "/sbin/", "/usr/sbin/", "/opt/homebrew/bin/"}) {
+    if (name.starts_with(folder) && name.find('/', folder.size()) == std::string_view::npos &&
+        name.find("..") == std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The first row of the command's program that holds, when nothing around the command
 // writes or changes what runs.
 const ReadOnlyRow* read_only_row(const SimpleCommand& command, const ClassifyContext* context) {
   if (command.words.empty() || !command.words[0].is_literal()) return nullptr;
+  if (!trusted_program_name(command.words[0].value)) return nullptr;
   if (!std::all_of(command.assignments.begin(), command.assignments.end(), harmless_assignment)) {
     return nullptr;
   }
@@ -747,7 +762,7 @@ bool is_recursive_rm(const SimpleCommand& command, ParsedArgs& parsed) {
                                       "one-file-system", "no-preserve-root", "preserve-root">;
   static constexpr OptionSpec kRmSpec{"", {}, kLong, true, true};
   if (command.words.empty() || !command.words[0].is_literal() ||
-      base_name(command.words[0].value) != "rm") {
+      !trusted_program_name(command.words[0].value) || base_name(command.words[0].value) != "rm") {
     return false;
   }
   parsed = parse_args(command.args(), kRmSpec);
