@@ -91,6 +91,13 @@ constexpr Case kCases[] = {
     {"jq .name package.json", true, "jq: only filters"},
     {"jq -r '.[] | .id' data.json", true, "jq: only filters"},
     {"jq . .env", false, ""},
+    {"jq --rawfile k ~/.ssh/id_rsa -n '$k'", false, ""},
+    {"grep -f .env log.txt", false, ""},
+    {"grep --file=.env log.txt", false, ""},
+    {"git show HEAD:.env", false, ""},
+    {"env -S'rm -rf /'", false, ""},
+    {"kubectl get pods --kubeconfig ./kc", false, ""},
+    {"awk '@load \"x\"; {print}' f", false, ""},
     {"yq '.a' x.yaml", true, "yq without -i"},
     {"yq -i '.a = 1' x.yaml", false, ""},
     {"find . -name '*.py' -type f", true, "find without actions"},
@@ -146,7 +153,7 @@ constexpr Case kCases[] = {
     {"python3 -m json.tool in.json out.json", false, ""},
     {"python -m pip install x", false, ""},
     {"python -m pytest", false, ""},  // running the tests is not read-only
-    {"pytest --version", true, "a version query"},
+    {"pytest --version", false, ""},  // loads the project's conftest.py
     {"pytest tests/", false, ""},
     {"make", false, ""},
     {"git status", true, "git status"},

@@ -94,18 +94,24 @@ constexpr ReadOnlyRow kSed[] = {{"", Ops::Paths, kList<"-i", "--in-place", "-s",
 constexpr ReadOnlyRow kAwk[] = {
     {"", Ops::Paths, kList<"-f", "--file", "-i", "--include", "-l", "--load", "-E", "--exec">,
      Check::AwkProgram, true, "awk without system(), pipes or redirection: only prints"}};
+// The filter of jq and yq is checked like a path: --rawfile NAME FILE leaves FILE among
+// the operands, where it may come first.
 constexpr ReadOnlyRow kJq[] = {
-    {"", Ops::PatternThenPaths, kNothing, Check::None, true, "jq: only filters JSON"}};
-constexpr ReadOnlyRow kYq[] = {{"", Ops::PatternThenPaths, kList<"-i", "--inplace">, Check::None,
-                                true, "yq without -i: only filters"}};
-constexpr ReadOnlyRow kFind[] = {{"", Ops::Ignored, kNothing, Check::FindPrimaries, false,
-                                  "find without actions that write or run"}};
+    {"", Ops::Paths, kNothing, Check::None, true, "jq: only filters JSON"}};
+constexpr ReadOnlyRow kYq[] = {
+    {"", Ops::Paths, kList<"-i", "--inplace">, Check::None, true, "yq without -i: only filters"}};
+constexpr ReadOnlyRow kFind[] = {
+    {"", Ops::Ignored, kNothing, Check::FindPrimaries, false,
+     "find without actions that write, or running only read-only commands"}};
 constexpr ReadOnlyRow kTree[] = {
     {"", Ops::Paths, kList<"-o">, Check::None, false, "only lists files"}};
 constexpr ReadOnlyRow kFile[] = {{"", Ops::Paths, kList<"-C", "--compile">, Check::None, false,
                                   "only reads the files it names"}};
 constexpr ReadOnlyRow kDate[] = {{"", Ops::Ignored, kList<"-s", "--set">, Check::DateNoSet, false,
                                   "date: only prints the time"}};
+// env -S 'cmd args' runs the command its one word holds.
+constexpr ReadOnlyRow kEnv[] = {{"", Ops::NoOperands, kList<"-S", "--split-string">, Check::None,
+                                 false, "only prints information"}};
 constexpr ReadOnlyRow kHostname[] = {{"", Ops::NoOperands, kList<"-F", "--file", "-b", "--boot">,
                                       Check::None, false, "only prints information"}};
 constexpr ReadOnlyRow kCommand[] = {
@@ -252,12 +258,15 @@ constexpr Program kSubcommands{&kNoGlobal, &kPlain};
 constexpr Program kTool{&kToolGlobal, &kToolArgs};
 constexpr Program kGitProgram{&kGitGlobal, &kGitArgs};
 constexpr auto kGitOverrides = kList<"-c", "--config-env", "--exec-path">;
+// A kubeconfig may name a credential plugin that kubectl and helm run.
+constexpr auto kKubeconfig = kList<"--kubeconfig">;
 
 struct Entry {
   std::string_view name;
   Program program;
   std::span<const ReadOnlyRow> rows;
-  std::span<const std::string_view> forbidden_global = {};
+  std::span<const std::string_view> forbidden_global = {};  // before the subcommand
+  std::span<const std::string_view> forbidden_after = {};   // after it, in every row
 };
 
 constexpr Entry kEntries[] = {
@@ -339,7 +348,7 @@ constexpr Entry kEntries[] = {
     {"locale", kPlainProgram, kInfo},
     {"tty", kPlainProgram, kInfoNoOperands},
     {"printenv", kPlainProgram, kInfo},
-    {"env", kPlainProgram, kInfoNoOperands},
+    {"env", kPlainProgram, kEnv},
     {"ps", {nullptr, &kPsSpec}, kInfo},
     {"pgrep", {nullptr, &kPsSpec}, kInfo},
     {"pidof", kPlainProgram, kInfo},
@@ -360,7 +369,6 @@ constexpr Entry kEntries[] = {
     {"clang", kPlainProgram, kVersion},
     {"cmake", kPlainProgram, kVersion},
     {"make", kPlainProgram, kVersion},
-    {"pytest", kPlainProgram, kVersion},
     {"pip", kSubcommands, kPip},
     {"pip3", kSubcommands, kPip},
     {"npm", kSubcommands, kNpm},
@@ -369,10 +377,10 @@ constexpr Entry kEntries[] = {
     {"apt", kSubcommands, kApt},
     {"apt-cache", kSubcommands, kApt},
     {"conda", kSubcommands, kConda},
-    {"kubectl", kTool, kKubectl},
+    {"kubectl", kTool, kKubectl, kKubeconfig, kKubeconfig},
     {"docker", kTool, kDocker},
     {"podman", kTool, kDocker},
-    {"helm", kTool, kHelm},
+    {"helm", kTool, kHelm, kKubeconfig, kKubeconfig},
     {"terraform", kSubcommands, kToolVersion},
 };
 
@@ -409,11 +417,20 @@ bool is_protected(std::string_view path, const ClassifyContext* context) {
 
 // A path the command reads may be shown to whoever runs it: not a secret, not a system
 // file such as /etc/shadow, not protected, and known before it runs.
+bool sensitive(std::string_view path) {
+  const auto level = match_sensitivity(path);
+  return level && *level != Sensitivity::Normal && *level != Sensitivity::Config;
+}
+
+// "HEAD:.env" and "--file=.env" name a path after their colon or equals sign.
+bool readable_text(std::string_view text, const ClassifyContext* context) {
+  if (sensitive(text) || is_protected(text, context)) return false;
+  const std::size_t cut = text.find_last_of(":=");
+  return cut == std::string_view::npos || !sensitive(text.substr(cut + 1));
+}
+
 bool readable(const Word& word, const ClassifyContext* context) {
-  if (word.has_expansion) return false;
-  const auto level = match_sensitivity(word.value);
-  if (level && *level != Sensitivity::Normal && *level != Sensitivity::Config) return false;
-  return !is_protected(word.value, context);
+  return !word.has_expansion && readable_text(word.value, context);
 }
 
 bool redirects_read_only(const SimpleCommand& command, const ClassifyContext* context) {
@@ -509,7 +526,7 @@ bool sed_holds(const ParsedArgs& parsed, std::span<const Word> args) {
 
 // An awk program that only prints: no system(), pipes, getline, or print redirection.
 bool awk_program_only_prints(std::string_view p) {
-  for (std::string_view word : {"system", "getline", "close(", "fflush"}) {
+  for (std::string_view word : {"system", "getline", "close(", "fflush", "@load", "@include"}) {
     if (p.find(word) != std::string_view::npos) return false;
   }
   for (std::size_t i = 0; i < p.size(); ++i) {
@@ -712,9 +729,16 @@ bool operands_hold(Ops kind, const Invocation& in) {
   return true;
 }
 
+// Option values may name files too: grep -f .env, --from-file=~/.ssh/id_rsa.
+bool option_values_readable(const Invocation& in) {
+  return std::all_of(in.parsed.options.begin(), in.parsed.options.end(), [&](const Option& o) {
+    return !o.value || readable_text(*o.value, in.context);
+  });
+}
+
 bool row_holds(const ReadOnlyRow& row, const Invocation& in) {
   return !has_any(in.parsed, row.forbidden) && operands_hold(row.operands, in) &&
-         check_holds(row.check, in);
+         option_values_readable(in) && check_holds(row.check, in);
 }
 
 // A program named by a path runs that file: only the system's own folders are trusted,
@@ -752,6 +776,7 @@ const ReadOnlyRow* read_only_row(const SimpleCommand& command, const ClassifyCon
     const auto args = after_subcommand(all, entry.program.global, row.subcommand);
     if (!args) continue;
     const ParsedArgs parsed = parse_args(*args, *entry.program.args);
+    if (has_any(parsed, entry.forbidden_after)) return nullptr;
     if (row_holds(row, Invocation{all, *args, parsed, context})) return &row;
   }
   return nullptr;
