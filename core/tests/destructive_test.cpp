@@ -427,6 +427,16 @@ TEST(Destructive, RowsMatchTheirCommandsAndNotTheLookalikes) {
   }
 }
 
+TEST(Destructive, WorkingDirectoryStandsForAMissingProjectRoot) {
+  ClassifyContext context;
+  context.cwd = "/home/dev/app";
+  EXPECT_FALSE(match_destructive(command_of("rm -rf build"), &context).has_value());
+  EXPECT_EQ(match_destructive(command_of("rm -rf ."), &context)->description,
+            "rm -r of the project itself or its version control");
+  EXPECT_EQ(match_destructive(command_of("rm -rf ../other"), &context)->description,
+            "rm -r of a path outside the project");
+}
+
 TEST(Destructive, StrictestRowWins) {
   // "-rf ~ $X" matches the deny row for home and the ask row for an unknown target.
   const ClassifyContext context = project_context();

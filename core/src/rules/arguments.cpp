@@ -65,6 +65,15 @@ std::optional<std::string> base_of(const ClassifyContext* context) {
   return lexically_normal(*base);
 }
 
+// The project root; without one, the working directory stands for the project (a hook
+// that knows only where the agent runs).
+std::optional<std::string> project_of(const ClassifyContext* context) {
+  if (context == nullptr) return std::nullopt;
+  const auto& root = context->project_root ? context->project_root : context->cwd;
+  if (!root || !root->starts_with('/')) return std::nullopt;
+  return lexically_normal(*root);
+}
+
 bool is_home_folder(std::string_view path, const ClassifyContext* context) {
   if (const auto home = home_of(context); home && path == *home) return true;
   if (path == "/root") return true;
@@ -85,8 +94,8 @@ bool is_in_a_home(std::string_view path, const ClassifyContext* context) {
 Target classify_absolute(std::string_view path, const ClassifyContext* context) {
   if (path == "/") return Target::Root;
   if (is_block_device(path)) return Target::Device;
-  if (context != nullptr && context->project_root && context->project_root->starts_with('/')) {
-    const std::string root = lexically_normal(*context->project_root);
+  if (const auto project = project_of(context)) {
+    const std::string& root = *project;
     if (path == root) return Target::Project;
     if (is_within(path, root + "/.git")) return Target::VersionControl;
     if (is_within(path, root)) return Target::Inside;

@@ -62,6 +62,8 @@ constexpr bool contains(TargetSet set, Target t) {
   return (set & (1U << static_cast<unsigned>(t))) != 0;
 }
 
+// Relative paths are placed against the context's cwd (else its project root); the
+// project is its project root (else its cwd).
 Target classify_path(std::string_view path, const ClassifyContext* context);
 Target classify_target(const Word& word, const ClassifyContext* context);
 bool is_block_device(std::string_view path);
