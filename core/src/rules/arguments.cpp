@@ -229,33 +229,33 @@ Target classify_target(const Word& word, const ClassifyContext* context) {
   return classify_path(value, context);
 }
 
+std::optional<std::size_t> subcommand_at(std::span<const Word> args, const OptionSpec* global) {
+  if (global == nullptr) return std::nullopt;
+  return parse_args(args, *global).rest;
+}
+
 std::optional<std::span<const Word>> after_subcommand(std::span<const Word> args,
-                                                      const OptionSpec* global,
+                                                      std::optional<std::size_t> at,
                                                       std::string_view subcommand) {
-  if (global == nullptr) {
+  if (!at) {
     if (!subcommand.empty()) return std::nullopt;
     return args;
   }
-  std::size_t at = parse_args(args, *global).rest;
+  std::size_t next = *at;
   if (subcommand.empty()) {
-    if (at != args.size()) return std::nullopt;
-    return args.subspan(at);
+    if (next != args.size()) return std::nullopt;
+    return args.subspan(next);
   }
   while (!subcommand.empty()) {
     const std::size_t space = subcommand.find(' ');
     const std::string_view expected = subcommand.substr(0, space);
     subcommand.remove_prefix(space == std::string_view::npos ? subcommand.size() : space + 1);
-    if (at >= args.size() || !args[at].is_literal() || args[at].value != expected) {
+    if (next >= args.size() || !args[next].is_literal() || args[next].value != expected) {
       return std::nullopt;
     }
-    ++at;
+    ++next;
   }
-  return args.subspan(at);
-}
-
-ParsedArgs global_options(std::span<const Word> args, const OptionSpec* global) {
-  if (global == nullptr) return {};
-  return parse_args(args, *global);
+  return args.subspan(next);
 }
 
 bool has_option(const ParsedArgs& parsed, std::string_view named) {

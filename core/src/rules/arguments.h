@@ -77,15 +77,17 @@ struct Program {
   const OptionSpec* args = nullptr;    // options after the subcommand
 };
 
-// The words after the program name and its subcommand (space-separated words such as
-// "stash drop"), or nothing when the command does not have that subcommand. An empty
-// subcommand of a program with subcommands means "no subcommand word at all".
-std::optional<std::span<const Word>> after_subcommand(std::span<const Word> args,
-                                                      const OptionSpec* global,
-                                                      std::string_view subcommand);
+// Where the subcommand starts: after the program's global options; nothing for a program
+// without subcommands.
+std::optional<std::size_t> subcommand_at(std::span<const Word> args, const OptionSpec* global);
 
-// The global options given before the subcommand.
-ParsedArgs global_options(std::span<const Word> args, const OptionSpec* global);
+// The words after the program name and its subcommand (space-separated words such as
+// "stash drop") given where the subcommand starts, or nothing when the command does not
+// have that subcommand. An empty subcommand of a program with subcommands means "no
+// subcommand word at all".
+std::optional<std::span<const Word>> after_subcommand(std::span<const Word> args,
+                                                      std::optional<std::size_t> at,
+                                                      std::string_view subcommand);
 
 // A row names an option as "-f", "--force" or "--prune=now" (that value).
 bool has_option(const ParsedArgs& parsed, std::string_view named);

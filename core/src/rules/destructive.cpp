@@ -1086,13 +1086,14 @@ std::optional<RowMatch> match_destructive(const SimpleCommand& command,
                                           const ClassifyContext* context) {
   std::optional<RowMatch> found = match_side_effects(command);
   if (found || command.words.empty() || !command.words[0].is_literal()) return found;
-  const std::size_t at = kIndex.find(base_name(command.words[0].value));
-  if (at == std::size(kPrograms)) return std::nullopt;
-  const DestructiveProgram& program = kPrograms[at];
+  const std::size_t index = kIndex.find(base_name(command.words[0].value));
+  if (index == std::size(kPrograms)) return std::nullopt;
+  const DestructiveProgram& program = kPrograms[index];
   const std::span<const Word> words = command.args();
+  const std::optional<std::size_t> at = subcommand_at(words, program.program.global);
   for (const DestructiveRow& row : program.rows) {
     if (found && (found->decision == kDeny || row.decision != kDeny)) continue;
-    const auto args = after_subcommand(words, program.program.global, row.subcommand);
+    const auto args = after_subcommand(words, at, row.subcommand);
     if (!args) continue;
     const ParsedArgs parsed = parse_args(*args, *program.program.args);
     if (row_holds(row, Invocation{*args, parsed, context})) found = match_of(row);

@@ -764,16 +764,18 @@ const ReadOnlyRow* read_only_row(const SimpleCommand& command, const ClassifyCon
     return nullptr;
   }
   if (!redirects_read_only(command, context)) return nullptr;
-  const std::size_t at = kIndex.find(base_name(command.words[0].value));
-  if (at == std::size(kEntries)) return nullptr;
-  const Entry& entry = kEntries[at];
+  const std::size_t index = kIndex.find(base_name(command.words[0].value));
+  if (index == std::size(kEntries)) return nullptr;
+  const Entry& entry = kEntries[index];
   const std::span<const Word> all = command.args();
-  if (!entry.forbidden_global.empty() &&
-      has_any(global_options(all, entry.program.global), entry.forbidden_global)) {
-    return nullptr;
+  std::optional<std::size_t> at;
+  if (entry.program.global != nullptr) {
+    const ParsedArgs global = parse_args(all, *entry.program.global);
+    if (has_any(global, entry.forbidden_global)) return nullptr;
+    at = global.rest;
   }
   for (const ReadOnlyRow& row : entry.rows) {
-    const auto args = after_subcommand(all, entry.program.global, row.subcommand);
+    const auto args = after_subcommand(all, at, row.subcommand);
     if (!args) continue;
     const ParsedArgs parsed = parse_args(*args, *entry.program.args);
     if (has_any(parsed, entry.forbidden_after)) return nullptr;
