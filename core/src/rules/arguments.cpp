@@ -16,10 +16,12 @@ constexpr std::string_view kSystemFolders[] = {
     "/System", "/Library", "/Applications", "/private"};
 constexpr std::string_view kScratchFolders[] = {"/tmp", "/var/tmp", "/private/tmp"};
 constexpr std::string_view kHomeParents[] = {"/home/", "/Users/"};
-constexpr std::string_view kBlockDevices[] = {
-    "/dev/sd", "/dev/hd",  "/dev/vd",      "/dev/xvd",   "/dev/nvme", "/dev/mmcblk",
-    "/dev/md", "/dev/dm-", "/dev/mapper/", "/dev/disk/", "/dev/loop", "/dev/sr",
-    "/dev/fd", "/dev/nbd", "/dev/rbd",     "/dev/zd",    "/dev/root"};
+// Files under /dev that are not disks: writing to them destroys nothing.
+constexpr std::string_view kHarmlessDevices[] = {
+    "/dev/null",  "/dev/zero",   "/dev/full",   "/dev/random", "/dev/urandom",
+    "/dev/stdin", "/dev/stdout", "/dev/stderr", "/dev/ptmx",   "/dev/console"};
+constexpr std::string_view kHarmlessDevicePrefixes[] = {
+    "/dev/fd/", "/dev/pts/", "/dev/shm/", "/dev/tcp/", "/dev/udp/", "/dev/mqueue/", "/dev/tty"};
 
 // `path` is `folder` or lies below it.
 bool is_within(std::string_view path, std::string_view folder) {
@@ -102,7 +104,7 @@ Target classify_absolute(std::string_view path, const ClassifyContext* context) 
   }
   if (is_home_folder(path, context)) return Target::Home;
   if (is_in_a_home(path, context)) return Target::Outside;
-  if (within_any(path, kScratchFolders)) return Target::Scratch;
+  if (within_any(path, kScratchFolders) || is_within(path, "/dev/shm")) return Target::Scratch;
   if (within_any(path, kSystemFolders)) return Target::System;
   return Target::Outside;
 }
@@ -191,10 +193,12 @@ std::string_view base_name(std::string_view path) {
 }
 
 bool is_block_device(std::string_view path) {
-  return std::any_of(std::begin(kBlockDevices), std::end(kBlockDevices),
-                     [path](std::string_view prefix) {
-                       return path.starts_with(prefix) && path.size() > prefix.size();
-                     });
+  if (!path.starts_with("/dev/") || path.size() == 5) return false;
+  const auto is = [path](std::string_view name) { return path == name; };
+  const auto under = [path](std::string_view prefix) { return path.starts_with(prefix); };
+  return std::none_of(std::begin(kHarmlessDevices), std::end(kHarmlessDevices), is) &&
+         std::none_of(std::begin(kHarmlessDevicePrefixes), std::end(kHarmlessDevicePrefixes),
+                      under);
 }
 
 Target classify_path(std::string_view path, const ClassifyContext* context) {

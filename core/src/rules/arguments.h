@@ -39,7 +39,7 @@ enum class Target : std::uint8_t {
   VersionControl,  // the project's .git folder or anything in it
   BareGlob,        // "*", "./*", ".*": everything in the working directory
   Unknown,         // known only when the command runs ($DIR, $(cmd))
-  Device,          // a block device: /dev/sda, /dev/nvme0n1, ...
+  Device,          // a disk or other device: /dev/sda, /dev/nvme0n1, /dev/usb_drive, ...
   Scratch,         // /tmp and /var/tmp and below
   Inside,          // inside the project, below its root
   Relative,        // a relative path with no context to place it
@@ -66,6 +66,8 @@ constexpr bool contains(TargetSet set, Target t) {
 // project is its project root (else its cwd).
 Target classify_path(std::string_view path, const ClassifyContext* context);
 Target classify_target(const Word& word, const ClassifyContext* context);
+// A disk or other device under /dev, as written: not /dev/null, /dev/zero, /dev/stdout,
+// /dev/fd/N, /dev/pts/N, /dev/tty*, /dev/shm/..., /dev/tcp/... and the like.
 bool is_block_device(std::string_view path);
 // The file name part of a path: "rm" for "/bin/rm".
 std::string_view base_name(std::string_view path);
