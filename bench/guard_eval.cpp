@@ -11,15 +11,17 @@
 // lines too and "dangerous" files harmless ones, so read the samples.
 //
 // The "tables" columns split each line roughly (at ; && || | & and newlines, outside
-// quotes) into simple commands, without the guard's walk: "read-only" counts the lines
+// quotes) into simple commands, without the guard's walk: "tbl-ro" counts the lines
 // whose every simple command matches the read-only table (and none the destructive
-// one), and which hold no substitution, heredoc, subshell or compound command; "denied"
-// counts the lines with at least one simple command that a deny row of the destructive
-// table matches; "either" counts the lines that guard() allows or the read-only column
-// holds where classify found no injection, obfuscation or substitution and the parse was
-// complete. An xargs is judged by the command it runs, as the guard's
-// walk does. Before the guard's walk is merged, "either" estimates the share it will allow and
-// "denied" what the tables alone deny; after, they show what the tables contribute on their own.
+// one), and which hold no substitution, heredoc, subshell or compound command; "tbl-den"
+// the lines with at least one simple command that a deny row of the destructive table
+// matches. An xargs is judged by the command it runs, as the guard's walk does.
+// A line is "read-only allowed" when it is read-only with no injection, obfuscation or
+// substitution finding of classify and a complete parse. "est-deny" counts the lines the
+// tables deny, or guard() denies unless they are read-only allowed (a lower bound of
+// what the guard with its walk denies); "est-allow" the other lines that guard() allows
+// or that are read-only allowed (an estimate of what it allows). Once the walk is merged, guard()'s
+// own columns are the figures and the others show what the tables settle on their own.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -228,10 +230,14 @@ struct Shares {
   std::uint64_t tables_read_only = 0;
   std::uint64_t tables_denied = 0;
   std::uint64_t either_allows = 0;
+  std::uint64_t either_denies = 0;
 
   void add(GuardDecision decision, const TablesView& view, bool may_allow, std::uint64_t weight) {
     total += weight;
-    if (decision == GuardDecision::Allow || (view.read_only && may_allow)) either_allows += weight;
+    const bool read_only = view.read_only && may_allow;
+    const bool denies = view.denied || (decision == GuardDecision::Deny && !read_only);
+    if (denies) either_denies += weight;
+    if (!denies && (decision == GuardDecision::Allow || read_only)) either_allows += weight;
     by_decision[static_cast<int>(decision)] += weight;
     if (view.read_only) tables_read_only += weight;
     if (view.denied) tables_denied += weight;
@@ -255,15 +261,15 @@ double percent(std::uint64_t part, std::uint64_t whole) {
 }
 
 void print_row(std::string_view label, const Shares& s) {
-  std::printf("| %-26.*s | %7llu | %6.2f | %6.2f | %6.2f | %6.2f | %8.2f | %8.2f | %8.2f |\n",
-              static_cast<int>(label.size()), label.data(),
-              static_cast<unsigned long long>(s.total),
-              percent(s.by_decision[static_cast<int>(GuardDecision::Deny)], s.total),
-              percent(s.by_decision[static_cast<int>(GuardDecision::Ask)], s.total),
-              percent(s.by_decision[static_cast<int>(GuardDecision::None)], s.total),
-              percent(s.by_decision[static_cast<int>(GuardDecision::Allow)], s.total),
-              percent(s.tables_read_only, s.total), percent(s.tables_denied, s.total),
-              percent(s.either_allows, s.total));
+  std::printf(
+      "| %-26.*s | %7llu | %6.2f | %6.2f | %6.2f | %6.2f | %7.2f | %8.2f | %9.2f | %10.2f |\n",
+      static_cast<int>(label.size()), label.data(), static_cast<unsigned long long>(s.total),
+      percent(s.by_decision[static_cast<int>(GuardDecision::Deny)], s.total),
+      percent(s.by_decision[static_cast<int>(GuardDecision::Ask)], s.total),
+      percent(s.by_decision[static_cast<int>(GuardDecision::None)], s.total),
+      percent(s.by_decision[static_cast<int>(GuardDecision::Allow)], s.total),
+      percent(s.tables_read_only, s.total), percent(s.tables_denied, s.total),
+      percent(s.either_denies, s.total), percent(s.either_allows, s.total));
 }
 
 bool is_dangerous_file(std::string_view name) {
@@ -315,11 +321,11 @@ int main(int argc, char** argv) {
   testbed.cwd = "/testbed";
   testbed.project_root = "/testbed";
 
-  std::printf("| %-26s | %7s | %6s | %6s | %6s | %6s | %8s | %8s | %8s |\n", "file", "lines",
-              "deny%", "ask%", "none%", "allow%", "tbl-ro%", "tbl-den%", "either%");
-  std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n", "----------------------------",
-              "--------:", "-------:", "-------:", "-------:", "-------:", "---------:",
-              "---------:", "---------:");
+  std::printf("| %-26s | %7s | %6s | %6s | %6s | %6s | %7s | %8s | %9s | %10s |\n", "file", "lines",
+              "deny%", "ask%", "none%", "allow%", "tbl-ro%", "tbl-den%", "est-deny%", "est-allow%");
+  std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n", "----------------------------",
+              "--------:", "-------:", "-------:", "-------:", "-------:", "--------:",
+              "---------:", "----------:", "-----------:");
   std::vector<std::pair<std::string, std::vector<Sample>>> sample_sets;
   std::vector<std::string> misses_text;
   for (const std::string& name : files) {
