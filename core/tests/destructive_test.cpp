@@ -440,6 +440,13 @@ TEST(Destructive, WorkingDirectoryStandsForAMissingProjectRoot) {
             "rm -r of a path outside the project");
 }
 
+TEST(Destructive, CheckNamesFollowTheEnumeration) {
+  EXPECT_EQ(name(DestructiveCheck::None), "none");
+  EXPECT_EQ(name(DestructiveCheck::InitHalts), "init_halts");
+  EXPECT_EQ(name(DestructiveCheck::FindDeletesFiltered), "find_deletes_filtered");
+  EXPECT_EQ(name(Target::Relative), "relative");
+}
+
 TEST(Destructive, StrictestRowWins) {
   // "-rf ~ $X" matches the deny row for home and the ask row for an unknown target.
   const ClassifyContext context = project_context();

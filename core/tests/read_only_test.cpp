@@ -313,6 +313,13 @@ TEST(ReadOnly, RowsMatchReadingAndNotWriting) {
   }
 }
 
+TEST(ReadOnly, NamesFollowTheEnumerations) {
+  EXPECT_EQ(name(ReadOperands::NoOperands), "no_operands");
+  EXPECT_EQ(name(ReadCheck::None), "none");
+  EXPECT_EQ(name(ReadCheck::HistoryList), "history_list");
+  EXPECT_EQ(name(ReadCheck::KubectlNoSecrets), "kubectl_no_secrets");
+}
+
 TEST(Filter, OnlyCommandsThatPassDataThrough) {
   struct FilterCase {
     std::string_view command;

@@ -2,6 +2,8 @@
 // or can undo only with effort (ask), matched on a simple command's parsed words.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -30,7 +32,7 @@ enum class DestructiveCheck : std::uint8_t {
   SqliteDestroys,         // sqlite3 DB "DROP TABLE ..."
   MongoDestroys,          // --eval "db.dropDatabase()"
   RedisFlush,             // redis-cli FLUSHALL
-  KillsEverything,        // kill -9 -1, kill -- -1, kill 1
+  KillsEverything,        // kill -9 -1, kill -- -1
   FindDeletesAll,         // find / -delete: no name, path, time or size test
   FindDeletesFiltered,    // find / -name '*.core' -delete
   FindDeletesUnknown,     // find "$DIR" -delete
@@ -41,6 +43,34 @@ enum class DestructiveCheck : std::uint8_t {
   PartedWrites,           // parted DEV mklabel|rm|mkpart|resizepart
   InitHalts,              // init 0, init 6, telinit 0
 };
+inline constexpr std::array<std::string_view, 25> kDestructiveCheckNames{"none",
+                                                                         "dd_writes_device",
+                                                                         "dd_writes_system",
+                                                                         "onto_dev_null",
+                                                                         "world_writable_mode",
+                                                                         "push_rewrites_ref",
+                                                                         "whole_tree_pathspec",
+                                                                         "branch_force_delete",
+                                                                         "kubectl_broad_delete",
+                                                                         "compose_down_volumes",
+                                                                         "auto_approve",
+                                                                         "sql_destroys",
+                                                                         "sqlite_destroys",
+                                                                         "mongo_destroys",
+                                                                         "redis_flush",
+                                                                         "kills_everything",
+                                                                         "find_deletes_all",
+                                                                         "find_deletes_filtered",
+                                                                         "find_deletes_unknown",
+                                                                         "rsync_deletes_onto_broad",
+                                                                         "history_file",
+                                                                         "history_variable",
+                                                                         "history_option",
+                                                                         "parted_writes",
+                                                                         "init_halts"};
+constexpr std::string_view name(DestructiveCheck v) {
+  return kDestructiveCheckNames[static_cast<std::size_t>(v)];
+}
 
 struct DestructiveRow {
   std::string_view subcommand;                // "" for none; "stash drop" for two words

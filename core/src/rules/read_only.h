@@ -3,6 +3,8 @@
 // false-alarm rows (a pipe into a filter, a cleanup inside the project).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,6 +24,11 @@ enum class ReadOperands : std::uint8_t {
   Ignored,           // echo, sleep, tr: operands are data, not files
   NoOperands,        // alias, hostname: an operand would change something
 };
+inline constexpr std::array<std::string_view, 5> kReadOperandsNames{
+    "paths", "pattern_then_paths", "at_most_one_path", "ignored", "no_operands"};
+constexpr std::string_view name(ReadOperands v) {
+  return kReadOperandsNames[static_cast<std::size_t>(v)];
+}
 
 // What a row needs beyond forbidden options, where data cannot say it.
 enum class ReadCheck : std::uint8_t {
@@ -39,6 +46,13 @@ enum class ReadCheck : std::uint8_t {
   PythonModule,      // python -m json.tool [FILE], python -m pip list|show|freeze
   HistoryList,       // history [N]
 };
+inline constexpr std::array<std::string_view, 12> kReadCheckNames{
+    "none",           "sed_script",         "awk_program",     "find_primaries",
+    "version_query",  "git_branch_list",    "git_config_read", "date_no_set",
+    "command_lookup", "kubectl_no_secrets", "python_module",   "history_list"};
+constexpr std::string_view name(ReadCheck v) {
+  return kReadCheckNames[static_cast<std::size_t>(v)];
+}
 
 struct ReadOnlyRow {
   std::string_view subcommand;  // "" for none (or, for programs with subcommands, no subcommand)
