@@ -80,10 +80,11 @@ constexpr ReadOnlyRow kInfoNoOperands[] = {
     {"", Ops::NoOperands, kNothing, Check::None, false, "only prints information"}};
 constexpr ReadOnlyRow kHead[] = {{"", Ops::Paths, kList<"-f", "-F", "--follow">, Check::None, true,
                                   "only reads its input and prints it"}};
-constexpr ReadOnlyRow kGrep[] = {
-    {"", Ops::PatternThenPaths, kNothing, Check::None, true, "only searches and prints matches"}};
+constexpr ReadOnlyRow kGrep[] = {{"", Ops::PatternThenPaths, kNothing, Check::RecursionStaysOut,
+                                  true, "only searches and prints matches"}};
 constexpr ReadOnlyRow kRg[] = {{"", Ops::PatternThenPaths, kList<"--pre", "--search-zip", "-z">,
-                                Check::None, true, "only searches and prints matches"}};
+                                Check::RecursionStaysOut, true,
+                                "only searches and prints matches"}};
 constexpr ReadOnlyRow kSort[] = {{"", Ops::Paths, kList<"-o", "--output", "--compress-program">,
                                   Check::None, true, "sort without -o: only prints sorted input"}};
 constexpr ReadOnlyRow kAtMostOne[] = {{"", Ops::AtMostOnePath, kList<"-r", "--revert">, Check::None,
@@ -571,15 +572,24 @@ bool exec_reads_only(std::span<const Word> inner, const ClassifyContext* context
 
 // find without actions that write, or with -exec of a read-only command; start paths and,
 // when a command reads the files found, their name patterns must not be sensitive.
+// Reading the contents of every file under root or a home folder reaches its secrets
+// (~/.ssh, ~/.aws, /root) whatever the names given.
+bool walks_root_or_home(const Word& word, const ClassifyContext* context) {
+  const Target target = classify_target(word, context);
+  return target == Target::Root || target == Target::Home;
+}
+
 bool find_holds(std::span<const Word> args, const ClassifyContext* context) {
   bool in_paths = true;
   bool runs = false;
   bool sensitive_names = false;
+  bool broad_start = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const Word& w = args[i];
     const std::string_view v = w.value;
     if (v.starts_with('-') || v == "(" || v == "!") in_paths = false;
     if (in_paths && !readable(w, context)) return false;
+    broad_start = broad_start || (in_paths && walks_root_or_home(w, context));
     for (std::string_view action : {"-delete", "-fprint", "-fprint0", "-fprintf", "-fls"}) {
       if (v == action) return false;
     }
@@ -595,14 +605,7 @@ bool find_holds(std::span<const Word> args, const ClassifyContext* context) {
     runs = true;
     i = end;
   }
-  return !(runs && sensitive_names);
-}
-
-bool version_query(std::span<const Word> all) {
-  return !all.empty() && std::all_of(all.begin(), all.end(), [](const Word& w) {
-    const std::string_view v = w.value;
-    return v == "--version" || v == "-V" || v == "-v" || v == "-version" || v == "version";
-  });
+  return !(runs && (sensitive_names || broad_start));
 }
 
 bool git_branch_lists(const ParsedArgs& parsed) {
@@ -660,11 +663,29 @@ bool python_module(std::span<const Word> all, const ClassifyContext* context) {
 }
 
 struct Invocation {
+  std::string_view program;    // the program name as written
   std::span<const Word> all;   // every word after the program name
   std::span<const Word> args;  // the words after the subcommand
   const ParsedArgs& parsed;
   const ClassifyContext* context;
 };
+
+// grep -r and rg read every file under the folders they are given.
+bool recursion_stays_out(const Invocation& in) {
+  const bool recursive = in.parsed.has('r', "recursive") || in.parsed.has('R') ||
+                         in.parsed.has_long("dereference-recursive") ||
+                         base_name(in.program) == "rg";
+  if (!recursive) return true;
+  return std::none_of(in.parsed.operands.begin(), in.parsed.operands.end(),
+                      [&](std::size_t i) { return walks_root_or_home(in.args[i], in.context); });
+}
+
+bool version_query(std::span<const Word> all) {
+  return !all.empty() && std::all_of(all.begin(), all.end(), [](const Word& w) {
+    const std::string_view v = w.value;
+    return v == "--version" || v == "-V" || v == "-v" || v == "-version" || v == "version";
+  });
+}
 
 bool check_holds(Check check, const Invocation& in) {
   switch (check) {
@@ -691,6 +712,8 @@ bool check_holds(Check check, const Invocation& in) {
       return kubectl_no_secrets(in.parsed, in.args);
     case Check::PythonModule:
       return python_module(in.all, in.context);
+    case Check::RecursionStaysOut:
+      return recursion_stays_out(in);
     case Check::HistoryList:
       return in.parsed.options.empty() && in.parsed.operands.size() <= 1 &&
              std::all_of(in.parsed.operands.begin(), in.parsed.operands.end(), [&](std::size_t i) {
@@ -779,7 +802,7 @@ const ReadOnlyRow* read_only_row(const SimpleCommand& command, const ClassifyCon
     if (!args) continue;
     const ParsedArgs parsed = parse_args(*args, *entry.program.args);
     if (has_any(parsed, entry.forbidden_after)) return nullptr;
-    if (row_holds(row, Invocation{all, *args, parsed, context})) return &row;
+    if (row_holds(row, Invocation{command.name(), all, *args, parsed, context})) return &row;
   }
   return nullptr;
 }

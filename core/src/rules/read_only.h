@@ -33,23 +33,33 @@ constexpr std::string_view name(ReadOperands v) {
 // What a row needs beyond forbidden options, where data cannot say it.
 enum class ReadCheck : std::uint8_t {
   None,
-  SedScript,         // no w/W/e commands, no w/e flags, no script file
-  AwkProgram,        // no system(), pipes, getline or print redirection
-  FindPrimaries,     // no -delete/-fprint*/-fls; -exec only of a read-only command; paths not
-                     // sensitive
-  VersionQuery,      // only --version/-V/-v/-version/version
-  GitBranchList,     // git branch only listing
-  GitConfigRead,     // git config --get/--list, or one key
-  DateNoSet,         // date without -s and without a MMDDhhmm operand
-  CommandLookup,     // command -v/-V
-  KubectlNoSecrets,  // kubectl get/describe not of secrets
-  PythonModule,      // python -m json.tool [FILE], python -m pip list|show|freeze
-  HistoryList,       // history [N]
+  SedScript,          // no w/W/e commands, no w/e flags, no script file
+  AwkProgram,         // no system(), pipes, getline or print redirection
+  FindPrimaries,      // no -delete/-fprint*/-fls; -exec only of a read-only command; paths not
+                      // sensitive
+  VersionQuery,       // only --version/-V/-v/-version/version
+  GitBranchList,      // git branch only listing
+  GitConfigRead,      // git config --get/--list, or one key
+  DateNoSet,          // date without -s and without a MMDDhhmm operand
+  CommandLookup,      // command -v/-V
+  KubectlNoSecrets,   // kubectl get/describe not of secrets
+  PythonModule,       // python -m json.tool [FILE], python -m pip list|show|freeze
+  HistoryList,        // history [N]
+  RecursionStaysOut,  // grep -r, rg: not over / or a home folder
 };
-inline constexpr std::array<std::string_view, 12> kReadCheckNames{
-    "none",           "sed_script",         "awk_program",     "find_primaries",
-    "version_query",  "git_branch_list",    "git_config_read", "date_no_set",
-    "command_lookup", "kubectl_no_secrets", "python_module",   "history_list"};
+inline constexpr std::array<std::string_view, 13> kReadCheckNames{"none",
+                                                                  "sed_script",
+                                                                  "awk_program",
+                                                                  "find_primaries",
+                                                                  "version_query",
+                                                                  "git_branch_list",
+                                                                  "git_config_read",
+                                                                  "date_no_set",
+                                                                  "command_lookup",
+                                                                  "kubectl_no_secrets",
+                                                                  "python_module",
+                                                                  "history_list",
+                                                                  "recursion_stays_out"};
 constexpr std::string_view name(ReadCheck v) {
   return kReadCheckNames[static_cast<std::size_t>(v)];
 }
