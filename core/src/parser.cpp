@@ -1,4 +1,5 @@
 // parse(): the scans for suspicious characters, the tree-sitter parse and the walk.
+#include <time.h>
 #include <tree_sitter/api.h>
 
 #include <cstdint>
@@ -18,12 +19,43 @@ extern "C" const TSLanguage* tree_sitter_bash(void);
 namespace corvane {
 namespace {
 
-// Longest command line handed to tree-sitter. The runtime's error recovery
-// takes time and memory quadratic in the length of some malformed lines (a
-// 16 KiB line of "-a|" needs about a second and a few hundred MB, and the work
-// sits where it cannot be cancelled), so a longer line is treated as if the
-// runtime had returned no tree: one segment with the whole line.
-constexpr std::size_t kMaxParsedBytes = 16 * 1024;
+// How much work one parse may take. A line over either limit, and a parse cut
+// short by the budget, are treated as if the runtime had returned no tree: one
+// segment with the whole line. Measured on the release build (gcc 12 -O2,
+// tree-sitter 0.26.1, tree-sitter-bash 0.25.1, Xeon, 2 shared cores):
+//
+// - Bytes. Valid lines cost the runtime about 0.1 us a byte, but in the error
+//   recovery of some malformed lines one stretch of 100 operations, between two
+//   checks of the budget, grows with the length: 0.06 s for 64 KiB of ")]",
+//   0.24 s at 256 KiB, about 2 s at 1 MiB. 256 KiB still takes the heredocs
+//   that coding agents write files with (a 200 KB one parses in 3-27 ms).
+constexpr std::size_t kMaxParsedBytes = 256 * 1024;
+
+// - Pipes. When a pipeline of n stages ends in a syntax error, the runtime
+//   rebuilds it at the end of the input in one step of time and memory quadratic
+//   in n that no budget can stop: 0.09 s for 2,000 stages, 0.33 s for 4,000,
+//   1.4 s and 900 MB for 8,000. Every "|" that is not part of "||" counts, also
+//   in quotes and heredocs, so the bound holds whatever the line's structure.
+constexpr std::size_t kMaxParsedPipes = 2000;
+
+// - Operations. The runtime reports progress every 100 parser operations; a
+//   parse may take kMaxProgressReports of them. A count gives the same outcome
+//   on every machine and build (the sanitizer builds are several times slower).
+//   Realistic long lines stay far below: 4,000 commands of 35 bytes joined by
+//   newlines (143 KB) 1,162 reports, a 200 KB heredoc with expansions on every
+//   line 789, a quoted one 0, 20 KB of text after a command 0; no corpus line
+//   more than 11. 256 KiB of "a;" takes about 13,000 and is cut short.
+constexpr std::uint32_t kMaxProgressReports = 10000;
+
+// - CPU time, a backstop. In the error recovery of some malformed lines one
+//   stretch of 100 operations takes milliseconds (2.5 ms for 16 KiB of ")]",
+//   19 ms for 64 KiB of "x=("), so the count alone would let them run for
+//   minutes. Measured from the first progress report, so only lines long enough
+//   to get one pay for reading the clock. Realistic lines finish far below it:
+//   the long ones above in 3-27 ms, the corpus lines in at most 2.2 ms, and the
+//   sanitizer builds are a few times slower; only a line far over a realistic
+//   count of operations can meet the backstop before the count.
+constexpr std::int64_t kMaxParseNanoseconds = 250'000'000;
 
 constexpr std::string_view kNoTree = "tree-sitter parse returned None";
 constexpr std::string_view kErrorNodes = "parse tree contains error nodes";
@@ -146,24 +178,75 @@ TSParser* thread_bash_parser() {
   return parser.get();
 }
 
-bool is_parsed(std::string_view command) {
-  return command.size() <= kMaxParsedBytes;
+std::size_t count_pipes(std::string_view command) {
+  std::size_t pipes = 0;
+  for (std::size_t i = 0; i < command.size(); ++i) {
+    if (command[i] != '|') continue;
+    const bool doubled =
+        (i + 1 < command.size() && command[i + 1] == '|') || (i > 0 && command[i - 1] == '|');
+    if (!doubled) ++pipes;
+  }
+  return pipes;
 }
 
+bool is_parsed(std::string_view command) {
+  return command.size() <= kMaxParsedBytes && count_pipes(command) <= kMaxParsedPipes;
+}
+
+std::int64_t thread_cpu_nanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The work one parse has done, seen from the runtime's progress reports.
+struct ParseBudget {
+  std::uint32_t reports = 0;
+  std::int64_t first_report_ns = 0;
+
+  bool is_spent() {
+    if (reports == 0) first_report_ns = thread_cpu_nanoseconds();
+    if (++reports > kMaxProgressReports) return true;
+    return thread_cpu_nanoseconds() - first_report_ns > kMaxParseNanoseconds;
+  }
+};
+
+bool cancel_when_spent(TSParseState* state) {
+  return static_cast<ParseBudget*>(state->payload)->is_spent();
+}
+
+const char* read_command(void* payload, std::uint32_t byte, TSPoint /*position*/,
+                         std::uint32_t* bytes_read) {
+  const std::string_view command = *static_cast<const std::string_view*>(payload);
+  if (byte >= command.size()) {
+    *bytes_read = 0;
+    return "";
+  }
+  *bytes_read = static_cast<std::uint32_t>(command.size() - byte);
+  return command.data() + byte;
+}
+
+// Null when the budget ran out. The runtime keeps a cancelled parse to resume it;
+// the reset frees it at once instead of at the next call.
 TreePtr parse_tree(std::string_view command) {
-  if (!is_parsed(command)) return nullptr;
-  return TreePtr(ts_parser_parse_string(thread_bash_parser(), nullptr, command.data(),
-                                        static_cast<std::uint32_t>(command.size())));
+  TSParser* parser = thread_bash_parser();
+  ParseBudget budget;
+  const TSInput input{&command, read_command, TSInputEncodingUTF8, nullptr};
+  const TSParseOptions options{&budget, cancel_when_spent};
+  TreePtr tree(ts_parser_parse_with_options(parser, nullptr, input, options));
+  if (!tree) ts_parser_reset(parser);
+  return tree;
 }
 
 }  // namespace
 
 ParsedCommand parse(std::string_view command, ShellKind /*shell*/) {
   ParsedCommand parsed;
-  Findings findings = scan_command(command, is_parsed(command));
+  const bool within_limits = is_parsed(command);
+  Findings findings = scan_command(command, within_limits);
   add_scan_warnings(findings, parsed.warnings);
 
-  const TreePtr tree = parse_tree(command);
+  const TreePtr tree = within_limits ? parse_tree(command) : nullptr;
   if (!tree) {
     parsed.warnings.push_back(parse_error(kNoTree));
     CommandSegment whole;
