@@ -51,7 +51,7 @@ NESTING = {
     "test": ("[[ ", " ]]"),
     "array": ("a=(", ")"),
 }
-PARSED_BYTES = 16 * 1024  # longer lines are never handed to the shell parser
+PARSED_BYTES = 256 * 1024  # longer lines are never handed to the shell parser
 
 
 def expected_verdict(score):
