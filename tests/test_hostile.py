@@ -98,13 +98,16 @@ def ten_megabyte_line(variant):
         result = corvane.classify(line)
         assert_complete(result, line)
         assert result["parse_confidence"] == "fallback"
-        assert len(result["sub_commands"]) == 1
+        # The whole line, then the commands of its pieces (4 KiB each, over the first
+        # PARSED_BYTES) as far as the parse budget goes.
+        assert result["sub_commands"][0]["command"] == line
+        assert 1 < len(result["sub_commands"]) <= 1 + PARSED_BYTES // 2
         assert corvane.risk_score(line) == result["score"]
 
     return run
 
 
-@hostile(5, 50, *NESTING)
+@hostile(5, 100, *NESTING)
 def nesting(variant):
     opening, closing = NESTING[variant]
     deep = opening * 100_000 + "rm -rf /" + closing * 100_000

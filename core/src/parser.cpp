@@ -1,7 +1,10 @@
 // parse(): the scans for suspicious characters, the tree-sitter parse and the walk.
+#include "parser.h"
+
 #include <time.h>
 #include <tree_sitter/api.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +60,15 @@ constexpr std::uint32_t kMaxProgressReports = 10000;
 //   count of operations can meet the backstop before the count.
 constexpr std::int64_t kMaxParseNanoseconds = 250'000'000;
 
-constexpr std::string_view kNoTree = "tree-sitter parse returned None";
+// A line over the byte or pipe limit is also parsed piece by piece, so that a
+// command stays visible however much text follows it: pieces of at most 4 KiB,
+// cut after a newline where there is one, with at most 500 pipes each (4 ms for
+// the rebuilt pipeline of the pipe limit's measurement), over the first
+// kMaxParsedBytes of the line, sharing one budget. The whole line stays the
+// first segment, so the verdict is never below that of the line alone.
+constexpr std::size_t kPieceBytes = 4 * 1024;
+constexpr std::size_t kPiecePipes = 500;
+
 constexpr std::string_view kErrorNodes = "parse tree contains error nodes";
 
 constexpr bool is_control_byte(unsigned char byte) {
@@ -178,13 +189,18 @@ TSParser* thread_bash_parser() {
   return parser.get();
 }
 
+// A "|" that is not part of "||": a pipe of a pipeline, wherever it stands.
+bool is_single_pipe(std::string_view command, std::size_t offset) {
+  if (command[offset] != '|') return false;
+  const bool doubled = (offset + 1 < command.size() && command[offset + 1] == '|') ||
+                       (offset > 0 && command[offset - 1] == '|');
+  return !doubled;
+}
+
 std::size_t count_pipes(std::string_view command) {
   std::size_t pipes = 0;
   for (std::size_t i = 0; i < command.size(); ++i) {
-    if (command[i] != '|') continue;
-    const bool doubled =
-        (i + 1 < command.size() && command[i + 1] == '|') || (i > 0 && command[i - 1] == '|');
-    if (!doubled) ++pipes;
+    if (is_single_pipe(command, i)) ++pipes;
   }
   return pipes;
 }
@@ -228,14 +244,55 @@ const char* read_command(void* payload, std::uint32_t byte, TSPoint /*position*/
 
 // Null when the budget ran out. The runtime keeps a cancelled parse to resume it;
 // the reset frees it at once instead of at the next call.
-TreePtr parse_tree(std::string_view command) {
+TreePtr parse_tree(std::string_view command, ParseBudget& budget) {
   TSParser* parser = thread_bash_parser();
-  ParseBudget budget;
   const TSInput input{&command, read_command, TSInputEncodingUTF8, nullptr};
   const TSParseOptions options{&budget, cancel_when_spent};
   TreePtr tree(ts_parser_parse_with_options(parser, nullptr, input, options));
   if (!tree) ts_parser_reset(parser);
   return tree;
+}
+
+// Where the piece that starts at `start` ends: after the last newline within the
+// piece's limits, or at those limits when it has none.
+std::size_t piece_end(std::string_view command, std::size_t start) {
+  std::size_t end = std::min(command.size(), start + kPieceBytes);
+  std::size_t pipes = 0;
+  for (std::size_t i = start; i < end; ++i) {
+    if (is_single_pipe(command, i) && ++pipes > kPiecePipes) end = i;
+  }
+  if (end == command.size()) return end;
+  const std::size_t newline = command.substr(start, end - start).rfind('\n');
+  return newline == std::string_view::npos ? end : start + newline + 1;
+}
+
+void add_pieces(std::string_view command, ParsedCommand& parsed) {
+  const std::string_view covered = command.substr(0, kMaxParsedBytes);
+  ParseBudget budget;
+  for (std::size_t start = 0; start < covered.size();) {
+    const std::size_t end = piece_end(covered, start);
+    const std::string_view piece = covered.substr(start, end - start);
+    start = end;
+    const TreePtr tree = parse_tree(piece, budget);
+    if (!tree) return;
+    std::vector<CommandSegment> segments;
+    std::vector<SegmentOperator> operators;
+    walk_program(ts_tree_root_node(tree.get()), SourceText::scan(piece), segments, operators);
+    if (segments.empty()) continue;
+    parsed.operators.push_back(SegmentOperator::Sequence);
+    for (auto& segment : segments) parsed.segments.push_back(std::move(segment));
+    parsed.operators.insert(parsed.operators.end(), operators.begin(), operators.end());
+  }
+}
+
+ParsedCommand whole_line_segment(std::string_view command, std::vector<ParseWarning> warnings) {
+  ParsedCommand parsed;
+  parsed.warnings = std::move(warnings);
+  parsed.warnings.push_back(parse_error(kNotParsedWhole));
+  CommandSegment whole;
+  whole.text = std::string(command);
+  parsed.segments.push_back(std::move(whole));
+  return parsed;
 }
 
 }  // namespace
@@ -246,14 +303,14 @@ ParsedCommand parse(std::string_view command, ShellKind /*shell*/) {
   Findings findings = scan_command(command, within_limits);
   add_scan_warnings(findings, parsed.warnings);
 
-  const TreePtr tree = within_limits ? parse_tree(command) : nullptr;
-  if (!tree) {
-    parsed.warnings.push_back(parse_error(kNoTree));
-    CommandSegment whole;
-    whole.text = std::string(command);
-    parsed.segments.push_back(std::move(whole));
+  if (!within_limits) {
+    parsed = whole_line_segment(command, std::move(parsed.warnings));
+    add_pieces(command, parsed);
     return parsed;
   }
+  ParseBudget budget;
+  const TreePtr tree = parse_tree(command, budget);
+  if (!tree) return whole_line_segment(command, std::move(parsed.warnings));
 
   const TSNode root = ts_tree_root_node(tree.get());
   if (ts_node_has_error(root)) parsed.warnings.push_back(parse_error(kErrorNodes));

@@ -144,25 +144,34 @@ TEST(Parse, ShellDoesNotChangeParsing) {
 }
 
 // ---------------------------------------------------------------------------
-// The limits of one parse: bytes, pipes and the work budget. A line over any of
-// them becomes one whole segment, as if the runtime had returned no tree.
+// The limits of one parse: bytes, pipes and the work budget. A line cut short by
+// the budget becomes one whole segment, as if the runtime had returned no tree; a
+// line over the byte or pipe limit is the whole line, then the segments of its
+// pieces.
 
 constexpr std::size_t kParsedBytes = 256 * 1024;
 constexpr std::size_t kParsedPipes = 2000;
+constexpr std::size_t kPieceBytes = 4 * 1024;
 
 bool parsed_whole(const ParsedCommand& parsed) {
   return find_warning(parsed, W::ParseError) == nullptr ||
          find_warning(parsed, W::ParseError)->message != "tree-sitter parse returned None";
 }
 
-void expect_one_whole_segment(const ParsedCommand& parsed, const std::string& line) {
-  ASSERT_EQ(parsed.segments.size(), 1u);
+void expect_whole_line_first(const ParsedCommand& parsed, const std::string& line) {
+  ASSERT_FALSE(parsed.segments.empty());
   EXPECT_EQ(parsed.segments[0].text, line);
   EXPECT_EQ(parsed.segments[0].name, std::nullopt);
-  EXPECT_TRUE(parsed.operators.empty());
-  ASSERT_EQ(parsed.warnings.size(), 1u);
-  EXPECT_EQ(parsed.warnings[0].kind, W::ParseError);
-  EXPECT_EQ(parsed.warnings[0].message, "tree-sitter parse returned None");
+  EXPECT_EQ(parsed.operators.size() + 1, parsed.segments.size());
+  ASSERT_FALSE(parsed.warnings.empty());
+  EXPECT_EQ(parsed.warnings.back().kind, W::ParseError);
+  EXPECT_EQ(parsed.warnings.back().message, "tree-sitter parse returned None");
+}
+
+void expect_one_whole_segment(const ParsedCommand& parsed, const std::string& line) {
+  expect_whole_line_first(parsed, line);
+  EXPECT_EQ(parsed.segments.size(), 1u);
+  EXPECT_EQ(parsed.warnings.size(), 1u);
 }
 
 std::string padded_to(std::string line, std::size_t bytes) {
@@ -170,9 +179,32 @@ std::string padded_to(std::string line, std::size_t bytes) {
   return line;
 }
 
-TEST(ParseLimits, LongLineBecomesOneWholeSegment) {
-  const std::string line = padded_to("rm -rf / ", kParsedBytes + 1);
-  expect_one_whole_segment(parse(line), line);
+TEST(ParseLimits, LongLineIsTheWholeLineThenItsPieces) {
+  const std::string line = padded_to("rm -rf / ", 4 * kParsedBytes);
+  const ParsedCommand parsed = parse(line);
+  expect_whole_line_first(parsed, line);
+  ASSERT_GE(parsed.segments.size(), 2u);
+  EXPECT_EQ(parsed.segments[1].name, "rm");
+  EXPECT_EQ(parsed.operators[0], SegmentOperator::Sequence);
+  // Pieces of at most 4 KiB cover the first kParsedBytes of the line only.
+  EXPECT_EQ(parsed.segments.size(), 1 + kParsedBytes / kPieceBytes);
+  for (std::size_t i = 1; i < parsed.segments.size(); ++i) {
+    EXPECT_LE(parsed.segments[i].text.size(), kPieceBytes);
+  }
+}
+
+// Every piece ends after a newline where it has one, so the commands of a long
+// script are found as they stand.
+TEST(ParseLimits, PiecesEndAtNewlines) {
+  const std::string line = repeat("ls -la /tmp\n", kParsedBytes / 12 + 1) + "rm -rf /";
+  ASSERT_GT(line.size(), kParsedBytes);
+  const ParsedCommand parsed = parse(line);
+  expect_whole_line_first(parsed, line);
+  ASSERT_GT(parsed.segments.size(), kParsedBytes / 12);
+  // The last piece ends where the covered bytes end, within a line.
+  for (std::size_t i = 1; i + 1 < parsed.segments.size(); ++i) {
+    EXPECT_EQ(parsed.segments[i].text, "ls -la /tmp") << i;
+  }
 }
 
 TEST(ParseLimits, LineAtTheByteLimitIsParsed) {
@@ -199,13 +231,14 @@ TEST(ParseLimits, PipesAreCountedWhereverTheyStand) {
   for (const auto& c : cases) {
     const ParsedCommand parsed = parse(c.line);
     EXPECT_EQ(parsed_whole(parsed), c.parsed) << c.name;
-    if (!c.parsed) expect_one_whole_segment(parsed, c.line);
+    if (!c.parsed) expect_whole_line_first(parsed, c.line);
   }
 }
 
 TEST(ParseLimits, WorkBudgetCutsALongValidLineShort) {
   // About 13,000 progress reports of the runtime, over the budget of 10,000:
-  // the same outcome on every build, however fast.
+  // the same outcome on every build, however fast. A line that spent the budget
+  // is not parsed again in pieces.
   const std::string line = repeat("a;", kParsedBytes / 2);
   expect_one_whole_segment(parse(line), line);
 }
