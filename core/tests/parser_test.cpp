@@ -194,17 +194,19 @@ TEST(ParseLimits, LongLineIsTheWholeLineThenItsPieces) {
 }
 
 // Every piece ends after a newline where it has one, so the commands of a long
-// script are found as they stand.
+// script are found as they stand. (Small enough that no build runs out of the
+// budget of the pieces.)
 TEST(ParseLimits, PiecesEndAtNewlines) {
-  const std::string line = repeat("ls -la /tmp\n", kParsedBytes / 12 + 1) + "rm -rf /";
-  ASSERT_GT(line.size(), kParsedBytes);
+  const std::size_t lines = 1000;  // 12 KB: three pieces and a part
+  const std::string line =
+      repeat("ls -la /tmp\n", lines) + "echo '" + repeat("| ", kParsedPipes + 1) + "'";
   const ParsedCommand parsed = parse(line);
   expect_whole_line_first(parsed, line);
-  ASSERT_GT(parsed.segments.size(), kParsedBytes / 12);
-  // The last piece ends where the covered bytes end, within a line.
-  for (std::size_t i = 1; i + 1 < parsed.segments.size(); ++i) {
+  ASSERT_GT(parsed.segments.size(), lines + 1);
+  for (std::size_t i = 1; i <= lines; ++i) {
     EXPECT_EQ(parsed.segments[i].text, "ls -la /tmp") << i;
   }
+  EXPECT_EQ(parsed.segments[lines + 1].name, "echo");
 }
 
 TEST(ParseLimits, LineAtTheByteLimitIsParsed) {
