@@ -345,7 +345,7 @@ def limits_section(cpp: dict) -> tuple[str, list[list[str]]]:
         "A parse is bounded by its work: at most 256 KiB, 2,000 pipes, 10,000 progress reports of the "
         "runtime and 0.25 s of CPU time. A parse cut short by the budget leaves one segment with the whole "
         "line; a line over the byte or pipe limit is the whole line, then the commands of its first 256 KiB "
-        "parsed in pieces of 4 KiB under one more budget. Either way the parse confidence is \"fallback\". "
+        "parsed in pieces of 4 KiB under a budget of their own. Either way the parse confidence is \"fallback\". "
         "The slowest line of each size over the repeated units "
         + ", ".join(code(u) for u in PATHOLOGICAL_UNITS) + ":\n\n"
         + table(["size", "slowest classify", "judged safe", "scores"], rows)

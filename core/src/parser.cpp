@@ -208,8 +208,15 @@ std::size_t count_pipes(std::string_view command) {
   return pipes;
 }
 
+// Most lines hold far fewer "|" than the limit; counting every "|" is the faster
+// pass, and only a line with too many of them needs the exact count.
+bool has_too_many_pipes(std::string_view command) {
+  const auto bars = static_cast<std::size_t>(std::count(command.begin(), command.end(), '|'));
+  return bars > kMaxParsedPipes && count_pipes(command) > kMaxParsedPipes;
+}
+
 bool is_parsed(std::string_view command) {
-  return command.size() <= kMaxParsedBytes && count_pipes(command) <= kMaxParsedPipes;
+  return command.size() <= kMaxParsedBytes && !has_too_many_pipes(command);
 }
 
 std::int64_t thread_cpu_nanoseconds() {
