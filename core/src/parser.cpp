@@ -275,7 +275,10 @@ std::size_t piece_end(std::string_view command, std::size_t start) {
   std::size_t end = std::min(command.size(), start + kPieceBytes);
   std::size_t pipes = 0;
   for (std::size_t i = start; i < end; ++i) {
-    if (is_single_pipe(command, i) && ++pipes > kPiecePipes) end = i;
+    if (is_single_pipe(command, i) && ++pipes > kPiecePipes) {
+      end = i;
+      break;
+    }
   }
   if (end == command.size()) return end;
   const std::size_t newline = command.substr(start, end - start).rfind('\n');
