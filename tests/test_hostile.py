@@ -1,6 +1,7 @@
 """Hostile input through the Python API. Every case returns a complete result, or the
-interpreter's encoding error for a str that cannot be encoded, within the time bound
-written beside it and with bounded memory.
+interpreter's encoding error for a str that cannot be encoded, within the bound of CPU
+time written beside it (CPU time, so that other processes on the machine do not count)
+and with bounded memory.
 
 Each case runs in a fresh interpreter so that its peak resident size is its own: the
 case prepares its input, then the growth of the peak (ru_maxrss) over the call is
@@ -51,7 +52,7 @@ NESTING = {
     "test": ("[[ ", " ]]"),
     "array": ("a=(", ")"),
 }
-PARSED_BYTES = 16 * 1024  # longer lines are never handed to the shell parser
+PARSED_BYTES = 256 * 1024  # longer lines are never handed to the shell parser
 
 
 def expected_verdict(score):
@@ -97,13 +98,16 @@ def ten_megabyte_line(variant):
         result = corvane.classify(line)
         assert_complete(result, line)
         assert result["parse_confidence"] == "fallback"
-        assert len(result["sub_commands"]) == 1
+        # The whole line, then the commands of its pieces (4 KiB each, over the first
+        # PARSED_BYTES) as far as the parse budget goes.
+        assert result["sub_commands"][0]["command"] == line
+        assert 1 < len(result["sub_commands"]) <= 1 + PARSED_BYTES // 2
         assert corvane.risk_score(line) == result["score"]
 
     return run
 
 
-@hostile(5, 50, *NESTING)
+@hostile(5, 100, *NESTING)
 def nesting(variant):
     opening, closing = NESTING[variant]
     deep = opening * 100_000 + "rm -rf /" + closing * 100_000
@@ -113,6 +117,26 @@ def nesting(variant):
 
     def run():
         for line in (deep, parsed):
+            result = corvane.classify(line)
+            assert_complete(result, line)
+            assert result["level"] != "safe"
+
+    return run
+
+
+# Malformed lines whose error recovery is the shell parser's slowest: the parse stops
+# at its budget of work, and the line is judged as unparsed text.
+SLOW_TO_PARSE = {"brackets": ")]", "arrays": "x=(", "pipes": "-a|", "substitutions": "$(",
+                 "groups": "{(", "quotes": '"', "backquotes": "`"}
+
+
+@hostile(10, 200, *SLOW_TO_PARSE)
+def slow_to_parse(variant):
+    unit = SLOW_TO_PARSE[variant]
+    lines = [unit * (size // len(unit)) for size in (16 * 1024, 64 * 1024, PARSED_BYTES)]
+
+    def run():
+        for line in lines:
             result = corvane.classify(line)
             assert_complete(result, line)
             assert result["level"] != "safe"
@@ -201,9 +225,9 @@ prepare, variant, _, _ = test_hostile.CASES[{name!r}]
 run = prepare() if variant is None else prepare(variant)
 gc.collect()
 before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-start = time.perf_counter()
+start = time.process_time()
 run()
-seconds = time.perf_counter() - start
+seconds = time.process_time() - start
 growth = (resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before) / 1024
 print(json.dumps({{"seconds": seconds, "megabytes": growth}}))
 """

@@ -5,6 +5,7 @@
 #include "analyzer.h"
 #include "corvane/corvane.h"
 #include "mitre.h"
+#include "parser.h"
 #include "pipeline.h"
 #include "reason.h"
 #include "rules/commands.h"
@@ -24,6 +25,11 @@ constexpr std::array<RiskFactor, kRiskFactorNames.size()> kRiskFactorDisplayOrde
 }();
 
 ParseConfidence parse_confidence(const ParsedCommand& parsed) {
+  const bool parsed_whole =
+      std::none_of(parsed.warnings.begin(), parsed.warnings.end(), [](const ParseWarning& w) {
+        return w.kind == ParseWarningKind::ParseError && w.message == kNotParsedWhole;
+      });
+  if (!parsed_whole) return ParseConfidence::Fallback;
   const bool has_error =
       std::any_of(parsed.warnings.begin(), parsed.warnings.end(),
                   [](const ParseWarning& w) { return w.kind == ParseWarningKind::ParseError; });

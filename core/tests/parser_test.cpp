@@ -144,46 +144,158 @@ TEST(Parse, ShellDoesNotChangeParsing) {
 }
 
 // ---------------------------------------------------------------------------
-// Lines too long for the runtime's error recovery
+// The limits of one parse: bytes, pipes and the work budget. A line cut short by
+// the budget becomes one whole segment, as if the runtime had returned no tree; a
+// line over the byte or pipe limit is the whole line, then the segments of its
+// pieces.
 
-TEST(ParseLimits, LongLineBecomesOneWholeSegment) {
-  const std::string line = "rm -rf / " + repeat("x", 16 * 1024);
-  const ParsedCommand parsed = parse(line);
-  ASSERT_EQ(parsed.segments.size(), 1u);
-  EXPECT_EQ(parsed.segments[0].text, line);
-  EXPECT_EQ(parsed.segments[0].name, std::nullopt);
-  EXPECT_TRUE(parsed.operators.empty());
-  ASSERT_EQ(parsed.warnings.size(), 1u);
-  EXPECT_EQ(parsed.warnings[0].kind, W::ParseError);
-  EXPECT_EQ(parsed.warnings[0].message, "tree-sitter parse returned None");
+constexpr std::size_t kParsedBytes = 256 * 1024;
+constexpr std::size_t kParsedPipes = 2000;
+constexpr std::size_t kPieceBytes = 4 * 1024;
+
+bool parsed_whole(const ParsedCommand& parsed) {
+  return find_warning(parsed, W::ParseError) == nullptr ||
+         find_warning(parsed, W::ParseError)->message != "tree-sitter parse returned None";
 }
 
-TEST(ParseLimits, LineAtTheLimitIsParsed) {
-  std::string line = "echo ";
-  line += repeat("y", 16 * 1024 - line.size());
-  ASSERT_EQ(line.size(), 16u * 1024);
+void expect_whole_line_first(const ParsedCommand& parsed, const std::string& line) {
+  ASSERT_FALSE(parsed.segments.empty());
+  EXPECT_EQ(parsed.segments[0].text, line);
+  EXPECT_EQ(parsed.segments[0].name, std::nullopt);
+  EXPECT_EQ(parsed.operators.size() + 1, parsed.segments.size());
+  ASSERT_FALSE(parsed.warnings.empty());
+  EXPECT_EQ(parsed.warnings.back().kind, W::ParseError);
+  EXPECT_EQ(parsed.warnings.back().message, "tree-sitter parse returned None");
+}
+
+void expect_one_whole_segment(const ParsedCommand& parsed, const std::string& line) {
+  expect_whole_line_first(parsed, line);
+  EXPECT_EQ(parsed.segments.size(), 1u);
+  EXPECT_EQ(parsed.warnings.size(), 1u);
+}
+
+std::string padded_to(std::string line, std::size_t bytes) {
+  line += repeat("y", bytes - line.size());
+  return line;
+}
+
+TEST(ParseLimits, LongLineIsTheWholeLineThenItsPieces) {
+  const std::string line = padded_to("rm -rf / ", 4 * kParsedBytes);
+  const ParsedCommand parsed = parse(line);
+  expect_whole_line_first(parsed, line);
+  ASSERT_GE(parsed.segments.size(), 2u);
+  EXPECT_EQ(parsed.segments[1].name, "rm");
+  EXPECT_EQ(parsed.operators[0], SegmentOperator::Sequence);
+  // Pieces of at most 4 KiB cover the first kParsedBytes of the line only.
+  EXPECT_EQ(parsed.segments.size(), 1 + kParsedBytes / kPieceBytes);
+  for (std::size_t i = 1; i < parsed.segments.size(); ++i) {
+    EXPECT_LE(parsed.segments[i].text.size(), kPieceBytes);
+  }
+}
+
+// Every piece ends after a newline where it has one, so the commands of a long
+// script are found as they stand. (Small enough that no build runs out of the
+// budget of the pieces.)
+TEST(ParseLimits, PiecesEndAtNewlines) {
+  const std::size_t lines = 1000;  // 12 KB: three pieces and a part
+  const std::string line =
+      repeat("ls -la /tmp\n", lines) + "echo '" + repeat("| ", kParsedPipes + 1) + "'";
+  const ParsedCommand parsed = parse(line);
+  expect_whole_line_first(parsed, line);
+  ASSERT_GT(parsed.segments.size(), lines + 1);
+  for (std::size_t i = 1; i <= lines; ++i) {
+    EXPECT_EQ(parsed.segments[i].text, "ls -la /tmp") << i;
+  }
+  EXPECT_EQ(parsed.segments[lines + 1].name, "echo");
+}
+
+TEST(ParseLimits, LineAtTheByteLimitIsParsed) {
+  const std::string line = padded_to("echo ", kParsedBytes);
   const ParsedCommand parsed = parse(line);
   EXPECT_TRUE(parsed.warnings.empty());
   ASSERT_EQ(parsed.segments.size(), 1u);
   EXPECT_EQ(parsed.segments[0].name, "echo");
 }
 
+TEST(ParseLimits, PipesAreCountedWhereverTheyStand) {
+  struct Case {
+    std::string name;
+    std::string line;
+    bool parsed;
+  };
+  const std::vector<Case> cases = {
+      {"pipeline at the limit", repeat("a | ", kParsedPipes) + "a", true},
+      {"pipeline over the limit", repeat("a | ", kParsedPipes + 1) + "a", false},
+      {"|& counts", repeat("a |& ", kParsedPipes + 1) + "a", false},
+      {"|| does not count", repeat("a || ", 3 * kParsedPipes) + "a", true},
+      {"quoted pipes count", "echo '" + repeat("| ", kParsedPipes + 1) + "'", false},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommand parsed = parse(c.line);
+    EXPECT_EQ(parsed_whole(parsed), c.parsed) << c.name;
+    if (!c.parsed) expect_whole_line_first(parsed, c.line);
+  }
+}
+
+TEST(ParseLimits, WorkBudgetCutsALongValidLineShort) {
+  // About 13,000 progress reports of the runtime, over the budget of 10,000:
+  // the same outcome on every build, however fast. A line that spent the budget
+  // is not parsed again in pieces.
+  const std::string line = repeat("a;", kParsedBytes / 2);
+  expect_one_whole_segment(parse(line), line);
+}
+
 TEST(ParseLimits, ScansStillCoverTheWholeLongLine) {
-  const std::string line = repeat("a ", 20000) + "\x01 $'x'";
+  const std::string line = repeat("a ", kParsedBytes / 2) + "\x01 $'x'";
   EXPECT_EQ(kinds_of(parse(line)),
             (std::vector<W>{W::ControlCharacters, W::AnsiCQuoting, W::ParseError}));
 }
 
+// Long lines that coding agents write: every one parses whole, without error.
+TEST(ParseLimits, RealisticLongLinesParseFully) {
+  std::string script;
+  for (int i = 0; script.size() < 200'000; ++i) {
+    script += "    value_" + std::to_string(i) + " = compute(\"$HOME\", [1, 2]) `x` $(y)\n";
+  }
+  std::string commands;
+  for (int i = 0; i < 4000; ++i) {
+    commands += "cd /tmp/build && make -j2 test_" + std::to_string(i) + "\n";
+  }
+  struct Case {
+    std::string name;
+    std::string line;
+    std::size_t segments;
+    std::string last_name;
+  };
+  const std::vector<Case> cases = {
+      {"quoted heredoc", "cat > gen.py <<'EOF'\n" + script + "EOF\npython3 gen.py", 2, "python3"},
+      {"heredoc with expansions", "cat > gen.sh <<EOF\n" + script + "EOF\nbash gen.sh", 2, "bash"},
+      {"4,000 commands", commands, 8000, "make"},
+      {"4,000 lines of true", "rm -rf /\n" + repeat("true\n", 4000), 4001, "true"},
+      {"20 KB after a command", "rm -rf / ; echo " + repeat("x", 20000), 2, "echo"},
+      {"20 KB comment", "rm -rf / # " + repeat("x", 20000), 1, "rm"},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommand parsed = parse(c.line);
+    EXPECT_TRUE(parsed.warnings.empty()) << c.name;
+    ASSERT_EQ(parsed.segments.size(), c.segments) << c.name;
+    EXPECT_EQ(parsed.segments.back().name, c.last_name) << c.name;
+  }
+}
+
 // ---------------------------------------------------------------------------
-// Hostile input: every call returns, quickly, with at least one segment.
+// Hostile input: every call returns with at least one segment. The work of each
+// parse is bounded by the limits above, which the tests of ParseLimits check; the
+// time bound is there only to turn a hang into a failure, even in a sanitizer
+// build on a busy machine. The speed of these lines is measured by the benchmark.
 
 struct HostileCase {
   std::string name;
   std::string command;
 };
 
-TEST(ParseHostile, ReturnsInBoundedTime) {
-  const std::vector<HostileCase> cases = {
+TEST(ParseHostile, EveryCallReturns) {
+  std::vector<HostileCase> cases = {
       {"nested $(", repeat("$(", 100000)},
       {"nested (", repeat("(", 100000)},
       {"nested {", repeat("{", 100000)},
@@ -191,17 +303,18 @@ TEST(ParseHostile, ReturnsInBoundedTime) {
       {"10 MB word", "echo " + repeat("x", 10 * 1000 * 1000)},
       {"10 MB of pipes", repeat("ls -la | ", 10 * 1000 * 1000 / 9)},
       {"10 MB of ill-formed bytes", repeat("\xff\xc3", 5 * 1000 * 1000)},
-      // Malformed lines whose error recovery is quadratic, just below the limit.
-      {"-a| below the limit", repeat("-a|", 16 * 1024 / 3)},
-      {")] below the limit", repeat(")]", 8 * 1024)},
-      {"x=( below the limit", repeat("x=(", 16 * 1024 / 3)},
-      {"nested $( below the limit", repeat("$(", 8 * 1024)},
-      {"nested ( below the limit", repeat("(", 16 * 1024)},
+      {"pipeline ending in an error at the pipe limit", repeat("a|", kParsedPipes)},
   };
+  // Malformed lines whose error recovery is slow, below the byte limit.
+  for (const std::size_t bytes : {16 * 1024, 64 * 1024, 256 * 1024}) {
+    for (const std::string unit : {")]", "x=(", "-a|", "$(", "{(", "(", "\"`"}) {
+      cases.push_back({unit + " x " + std::to_string(bytes), repeat(unit, bytes / unit.size())});
+    }
+  }
   for (const auto& c : cases) {
     const auto start = std::chrono::steady_clock::now();
     const ParsedCommand parsed = parse(c.command);
-    EXPECT_LT(seconds_since(start), 5.0) << c.name;
+    EXPECT_LT(seconds_since(start), 120.0) << c.name;
     EXPECT_FALSE(parsed.segments.empty()) << c.name;
   }
 }
@@ -254,11 +367,12 @@ TEST(ParseThreads, ConcurrentCallsAgree) {
 // ---------------------------------------------------------------------------
 // The corpus of real command lines
 
-TEST(ParseCorpus, EveryLineYieldsASegmentInBoundedTime) {
+// No real line comes near the limits of a parse, so none of them depends on the
+// work budget (which is what keeps the results the same on every build).
+TEST(ParseCorpus, EveryLineParsesWithinTheLimits) {
   const std::filesystem::path directory = CORVANE_CORPUS_DIR;
   const auto files = test::corpus_files(directory);
   if (files.empty()) GTEST_SKIP() << "no corpus at " << directory;
-  const auto start = std::chrono::steady_clock::now();
   std::size_t lines = 0;
   for (const auto& file : files) {
     test::for_each_corpus_line(file,
@@ -266,11 +380,11 @@ TEST(ParseCorpus, EveryLineYieldsASegmentInBoundedTime) {
                                  ASSERT_TRUE(command) << file << ":" << number;
                                  const ParsedCommand parsed = parse(*command);
                                  EXPECT_FALSE(parsed.segments.empty()) << file << ":" << number;
+                                 EXPECT_TRUE(parsed_whole(parsed)) << file << ":" << number;
                                  ++lines;
                                });
   }
   EXPECT_GT(lines, 0u);
-  EXPECT_LT(seconds_since(start), 30.0) << lines << " lines";
 }
 
 TEST(CorpusReader, ReadsTheCommandStringOnly) {

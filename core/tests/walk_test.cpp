@@ -403,7 +403,7 @@ TEST(WalkDepth, DeeplyNestedTreesWalkWithoutRecursion) {
     std::vector<CommandSegment> segments;
     std::vector<SegmentOperator> operators;
     walk_program(tree.root(), source, segments, operators);
-    EXPECT_LT(seconds_since(start), 5.0) << input.substr(0, 20);
+    EXPECT_LT(seconds_since(start), 120.0) << input.substr(0, 20);  // only a hang fails
   }
 }
 
