@@ -60,8 +60,22 @@ constexpr std::uint32_t kMaxProgressReports = 10000;
 //   (100 ms with ASan + UBSan), the corpus lines at most 2.2 ms. Only lines far
 //   over a realistic count of operations can meet the backstop before the count,
 //   and only there can the outcome differ between builds.
+//   Sanitized builds stretch the backstop by their slowdown, so that realistic
+//   lines parse fully there as well, with the same margin.
 constexpr std::size_t kTimedFromTheStartBytes = 4 * 1024;
-constexpr std::int64_t kMaxParseNanoseconds = 250'000'000;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define CORVANE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define CORVANE_SANITIZED 1
+#endif
+#endif
+#ifdef CORVANE_SANITIZED
+constexpr std::int64_t kSanitizerSlowdown = 5;
+#else
+constexpr std::int64_t kSanitizerSlowdown = 1;
+#endif
+constexpr std::int64_t kMaxParseNanoseconds = 250'000'000 * kSanitizerSlowdown;
 
 // A line over the byte or pipe limit is also parsed piece by piece, so that a
 // command stays visible however much text follows it: pieces of at most 4 KiB,
