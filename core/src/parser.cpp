@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "corvane/corvane.h"
+#include "parse_tree.h"
 #include "rules/unicode.h"
 #include "walk.h"
 
@@ -124,11 +125,7 @@ ParseWarning parse_error(std::string_view message) {
 struct ParserDeleter {
   void operator()(TSParser* parser) const { ts_parser_delete(parser); }
 };
-struct TreeDeleter {
-  void operator()(TSTree* tree) const { ts_tree_delete(tree); }
-};
 using ParserPtr = std::unique_ptr<TSParser, ParserDeleter>;
-using TreePtr = std::unique_ptr<TSTree, TreeDeleter>;
 
 ParserPtr new_bash_parser() {
   ParserPtr parser(ts_parser_new());
@@ -158,26 +155,31 @@ TreePtr parse_tree(std::string_view command) {
 
 }  // namespace
 
-ParsedCommand parse(std::string_view command, ShellKind /*shell*/) {
-  ParsedCommand parsed;
+ParsedLine parse_keeping_tree(std::string_view command) {
+  ParsedLine line;
+  ParsedCommand& parsed = line.parsed;
   Findings findings = scan_command(command, is_parsed(command));
   add_scan_warnings(findings, parsed.warnings);
 
-  const TreePtr tree = parse_tree(command);
-  if (!tree) {
+  line.tree = parse_tree(command);
+  if (!line.tree) {
     parsed.warnings.push_back(parse_error(kNoTree));
     CommandSegment whole;
     whole.text = std::string(command);
     parsed.segments.push_back(std::move(whole));
-    return parsed;
+    return line;
   }
 
-  const TSNode root = ts_tree_root_node(tree.get());
+  const TSNode root = ts_tree_root_node(line.tree.get());
   if (ts_node_has_error(root)) parsed.warnings.push_back(parse_error(kErrorNodes));
   const SourceText source(command, findings.ill_formed.take());
   walk_program(root, source, parsed.segments, parsed.operators);
   if (parsed.segments.empty()) parsed.segments.emplace_back();
-  return parsed;
+  return line;
+}
+
+ParsedCommand parse(std::string_view command, ShellKind /*shell*/) {
+  return parse_keeping_tree(command).parsed;
 }
 
 }  // namespace corvane
