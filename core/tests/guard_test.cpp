@@ -129,6 +129,37 @@ TEST(Guard, ShellsReadingStandardInput) {
   expect_decisions(kCases);
 }
 
+// A redirection of a pipeline or a compound command writes for the commands inside it.
+TEST(Guard, RedirectionsOfCompoundStatementsCount) {
+  constexpr Case kCases[] = {
+      {"cat notes | grep x", kAllow},
+      {"cat notes | grep x > out.txt", kNone},
+      {"{ ls; pwd; } > out.txt", kNone},
+      {"{ ls; pwd; } > /dev/null", kAllow},
+  };
+  expect_decisions(kCases);
+}
+
+// Without a grammar for the language, a program that names a way to run commands is
+// asked about; one that names none is left to the score.
+TEST(Guard, InterpreterOneLiners) {
+  constexpr Case kCases[] = {
+      {"python3 -c \"import os; os.system('rm -rf /')\"", kAsk},
+      {"python -c 'import subprocess; subprocess.run([\"ls\"])'", kAsk},
+      {"python3.11 -W ignore -c 'import shutil; shutil.rmtree(\"x\")'", kAsk},
+      {"node -e \"require('child_process').execSync('rm -rf /')\"", kAsk},
+      {"node --eval \"require('fs').rmSync('x', {recursive: true})\"", kAsk},
+      {"perl -e 'system(\"rm -rf /\")'", kAsk},
+      {"ruby -e '`rm -rf /`'", kAsk},
+      {"php -r 'shell_exec(\"rm -rf /\");'", kAsk},
+      {"sudo python3 -c 'import os; os.system(\"id\")'", kAsk},
+      {"python3 -c 'print(1 + 1)'", kNone},
+      {"node -e 'console.log(42)'", kNone},
+      {"python3 script.py system", kNone},
+  };
+  expect_decisions(kCases);
+}
+
 TEST(Guard, WordsThatOnlyLookLikeCommandsAreData) {
   constexpr Case kCases[] = {
       {"echo bash -c \"rm -rf /\"", kAllow},

@@ -1,5 +1,6 @@
 #include "guard/command_walk.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "guard/words.h"
@@ -180,7 +181,12 @@ struct Frame {
   std::optional<std::size_t> current_stage;
   // redirected_statement: the command its redirections belong to
   std::optional<std::size_t> command;
+  std::size_t inherited_before = 0;  // size of the inherited redirections when entered
 };
+
+// Redirections of a statement that is not a simple command (`a | b > f`, `{ ...; } > f`)
+// count for every command inside it; a command keeps the innermost few.
+constexpr std::size_t kMaxInheritedRedirects = 8;
 
 // Depth first with one tree cursor and a stack of frames, so that no call nests as deep
 // as the tree.
@@ -206,6 +212,7 @@ class Walker {
       }
       while (!ts_tree_cursor_goto_next_sibling(&cursor)) {
         if (!ts_tree_cursor_goto_parent(&cursor)) return;
+        inherited_.resize(std::min(inherited_.size(), frames_.back().inherited_before));
         frames_.pop_back();
         if (frames_.empty()) return;
       }
@@ -215,7 +222,8 @@ class Walker {
   // A pipeline inside a heredoc redirect (`cat <<EOF | sh`) is fed by the command the
   // heredoc belongs to.
   Frame frame_for(TSNode node) {
-    Frame frame{kind_of(node), node, 0, {}, {}, {}};
+    Frame frame{kind_of(node), node, 0, {}, {}, {}, inherited_.size()};
+    if (frame.kind == "redirected_statement") inherit_redirects(node);
     const std::size_t depth = frames_.size();
     if (frame.kind == "pipeline" && depth >= 2 && frames_[depth - 1].kind == "heredoc_redirect") {
       frame.current_stage = frames_[depth - 2].command;
@@ -242,6 +250,16 @@ class Walker {
     return true;
   }
 
+  void inherit_redirects(TSNode statement) {
+    bool body_is_command = false;
+    for_each_child(statement, [&](TSNode child) {
+      const std::string_view kind = kind_of(child);
+      if (kind == "command") body_is_command = true;
+      if (body_is_command || kind == "heredoc_redirect") return;
+      if (is_redirect_kind(kind)) read_redirect(child, source_, inherited_);
+    });
+  }
+
   // The pipeline a command is a stage of, directly or through its redirected statement.
   Frame* pipeline_of(std::size_t parent) {
     if (frames_[parent].kind == "pipeline") return &frames_[parent];
@@ -266,6 +284,9 @@ class Walker {
       });
       statement.command = found_.commands.size();
     }
+    const std::size_t inherited = std::min(inherited_.size(), kMaxInheritedRedirects);
+    found.command.redirects.insert(found.command.redirects.end(), inherited_.end() - inherited,
+                                   inherited_.end());
     if (Frame* pipeline = pipeline_of(parent)) {
       found.command.piped_in = pipeline->stages > 1;
       found.fed_by = pipeline->previous_stage;
@@ -276,6 +297,7 @@ class Walker {
 
   std::string_view source_;
   std::vector<Frame> frames_;
+  std::vector<Redirect> inherited_;
   LineCommands found_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "guard/options.h"
+#include "rules/interpreters.h"
 #include "rules/wrappers.h"
 #include "text.h"
 
@@ -167,6 +168,32 @@ void add_find(Words args, std::vector<InnerLine>& out) {
   }
 }
 
+// A one-liner whose program names a way to run commands or delete files: its code is
+// not read here, so the line is asked about.
+void add_interpreter(const InterpreterRule& rule, std::string_view name, Words args,
+                     std::vector<InnerLine>& out) {
+  const OptionSpec spec{rule.short_with_value, rule.long_code_options, {}, false, true};
+  const ParsedArgs parsed = parse_args(args, spec);
+  for (const Option& option : parsed.options) {
+    const bool code =
+        option.is_long ? std::find(rule.long_code_options.begin(), rule.long_code_options.end(),
+                                   option.name) != rule.long_code_options.end()
+                       : rule.code_options.find(option.name) != std::string::npos;
+    if (!code) continue;
+    // A short program option takes the next word when the cluster ends with it.
+    std::optional<std::string_view> program = option.value;
+    if (!program && option.word + 1 < args.size()) program = args[option.word + 1].value;
+    if (!program) continue;
+    if (auto found = names_a_shell_out(rule, *program)) {
+      InnerLine line;
+      line.route = std::string(name) + " -" + std::string(option.name);
+      line.unreadable = "the program names " + std::string(*found) + ", which can run commands";
+      out.push_back(std::move(line));
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index) {
@@ -176,6 +203,10 @@ std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index) 
   Words args = found.command.args();
   if (name == "find") {
     add_find(args, out);
+    return out;
+  }
+  if (const InterpreterRule* interpreter = find_interpreter(name)) {
+    add_interpreter(*interpreter, name, args, out);
     return out;
   }
   const WrapperRule* rule = find_wrapper(name);
