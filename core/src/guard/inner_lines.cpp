@@ -175,10 +175,10 @@ void add_interpreter(const InterpreterRule& rule, std::string_view name, Words a
   const OptionSpec spec{rule.short_with_value, rule.long_code_options, {}, false, true};
   const ParsedArgs parsed = parse_args(args, spec);
   for (const Option& option : parsed.options) {
-    const bool code =
-        option.is_long ? std::find(rule.long_code_options.begin(), rule.long_code_options.end(),
-                                   option.name) != rule.long_code_options.end()
-                       : rule.code_options.find(option.name) != std::string::npos;
+    const bool code = option.is_long
+                          ? std::find(rule.long_code_options.begin(), rule.long_code_options.end(),
+                                      option.name) != rule.long_code_options.end()
+                          : rule.code_options.find(option.name) != std::string::npos;
     if (!code) continue;
     // A short program option takes the next word when the cluster ends with it.
     std::optional<std::string_view> program = option.value;
