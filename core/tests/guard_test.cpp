@@ -140,20 +140,28 @@ TEST(Guard, RedirectionsOfCompoundStatementsCount) {
   expect_decisions(kCases);
 }
 
-// Without a grammar for the language, a program that names a way to run commands is
-// asked about; one that names none is left to the score.
+// Programs given to python -c and node -e are read with the language's grammar: their
+// library calls are judged as the shell commands they amount to. Other languages'
+// programs that name a way to run commands are asked about.
 TEST(Guard, InterpreterOneLiners) {
   constexpr Case kCases[] = {
-      {"python3 -c \"import os; os.system('rm -rf /')\"", kAsk},
-      {"python -c 'import subprocess; subprocess.run([\"ls\"])'", kAsk},
-      {"python3.11 -W ignore -c 'import shutil; shutil.rmtree(\"x\")'", kAsk},
-      {"node -e \"require('child_process').execSync('rm -rf /')\"", kAsk},
-      {"node --eval \"require('fs').rmSync('x', {recursive: true})\"", kAsk},
+      {"python3 -c \"import os; os.system('rm -rf /')\"", kDeny},
+      {"python3.11 -W ignore -c 'import shutil; shutil.rmtree(\"/\")'", kDeny},
+      {"python -c 'from subprocess import run as r; r([\"rm\", \"-rf\", \"/\"])'", kDeny},
+      {"sudo python3 -c 'import os; os.system(\"rm -rf /\")'", kDeny},
+      {"node -e \"require('child_process').execSync('rm -rf /')\"", kDeny},
+      {"node --eval \"require('fs').rmSync('/', {recursive: true})\"", kDeny},
+      {"bash -c \"python3 -c 'import os; os.system(\\\"rm -rf /\\\")'\"", kDeny},
+      // Calls the guard cannot follow.
+      {"python3 -c 'import os; os.system(input())'", kAsk},
+      {"python3 -c 'exec(\"import os\")'", kAsk},
+      {"python3 -c 'print(1'", kAsk},
       {"perl -e 'system(\"rm -rf /\")'", kAsk},
       {"ruby -e '`rm -rf /`'", kAsk},
       {"php -r 'shell_exec(\"rm -rf /\");'", kAsk},
-      {"sudo python3 -c 'import os; os.system(\"id\")'", kAsk},
-      {"python3 -c 'print(1 + 1)'", kNone},
+      // A program that runs only a read-only command still does what it does itself.
+      {"python3 -c 'import subprocess; subprocess.run([\"ls\"])'", kNone},
+      {"python3 -c 'print(\"os.system rm -rf /\")'", kNone},
       {"node -e 'console.log(42)'", kNone},
       {"python3 script.py system", kNone},
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "guard/options.h"
+#include "guard/programs.h"
 #include "rules/interpreters.h"
 #include "rules/wrappers.h"
 #include "text.h"
@@ -168,8 +169,33 @@ void add_find(Words args, std::vector<InnerLine>& out) {
   }
 }
 
-// A one-liner whose program names a way to run commands or delete files: its code is
-// not read here, so the line is asked about.
+// A one-liner's program: read with its language's grammar, its library calls that run
+// commands or delete files become inner lines. A program in a language without a grammar
+// here that names such a call is asked about.
+void add_program(const InterpreterRule& rule, std::string route, std::string_view program,
+                 std::vector<InnerLine>& out) {
+  if (rule.language == Language::Other) {
+    if (auto found = names_a_shell_out(rule, program)) {
+      InnerLine line;
+      line.route = std::move(route);
+      line.unreadable = "the program names " + std::string(*found) + ", which can run commands";
+      out.push_back(std::move(line));
+    }
+    return;
+  }
+  ProgramLines read = read_program(rule.language, program);
+  // Not neutral: the program may do more than the commands it runs.
+  for (std::string& command : read.lines) {
+    out.push_back({std::move(command), route, false, {}, false});
+  }
+  if (!read.unreadable.empty()) {
+    InnerLine line;
+    line.route = std::move(route);
+    line.unreadable = std::move(read.unreadable);
+    out.push_back(std::move(line));
+  }
+}
+
 void add_interpreter(const InterpreterRule& rule, std::string_view name, Words args,
                      std::vector<InnerLine>& out) {
   const OptionSpec spec{rule.short_with_value, rule.long_code_options, {}, false, true};
@@ -184,13 +210,10 @@ void add_interpreter(const InterpreterRule& rule, std::string_view name, Words a
     std::optional<std::string_view> program = option.value;
     if (!program && option.word + 1 < args.size()) program = args[option.word + 1].value;
     if (!program) continue;
-    if (auto found = names_a_shell_out(rule, *program)) {
-      InnerLine line;
-      line.route = std::string(name) + " -" + std::string(option.name);
-      line.unreadable = "the program names " + std::string(*found) + ", which can run commands";
-      out.push_back(std::move(line));
-      return;
-    }
+    add_program(rule,
+                std::string(name) + (option.is_long ? " --" : " -") + std::string(option.name),
+                *program, out);
+    return;
   }
 }
 

@@ -1,7 +1,5 @@
 #include "rules/interpreters.h"
 
-#include <array>
-
 namespace corvane {
 namespace {
 
@@ -19,12 +17,66 @@ constexpr std::array<std::string_view, 8> kPhpRuns{"system", "exec",      "passt
                                                    "popen",  "proc_open", "`",        "unlink"};
 
 constexpr std::array<InterpreterRule, 6> kInterpreters{{
-    {"node", false, "ep", "r", Names(kNodeLong), Names(kNodeRuns)},
-    {"nodejs", false, "ep", "r", Names(kNodeLong), Names(kNodeRuns)},
-    {"perl", false, "eE", "IMm", {}, Names(kPerlRubyRuns)},
-    {"php", false, "r", "cdz", {}, Names(kPhpRuns)},
-    {"python", true, "c", "mWX", {}, Names(kPythonRuns)},
-    {"ruby", false, "e", "IrCE", {}, Names(kPerlRubyRuns)},
+    {"node", false, Language::JavaScript, "ep", "r", Names(kNodeLong), Names(kNodeRuns)},
+    {"nodejs", false, Language::JavaScript, "ep", "r", Names(kNodeLong), Names(kNodeRuns)},
+    {"perl", false, Language::Other, "eE", "IMm", {}, Names(kPerlRubyRuns)},
+    {"php", false, Language::Other, "r", "cdz", {}, Names(kPhpRuns)},
+    {"python", true, Language::Python, "c", "mWX", {}, Names(kPythonRuns)},
+    {"ruby", false, Language::Other, "e", "IrCE", {}, Names(kPerlRubyRuns)},
+}};
+
+constexpr Language kPy = Language::Python;
+constexpr Language kJs = Language::JavaScript;
+using F = ShellOutForm;
+
+// Module names as the program imports them; "node:" prefixes and "fs/promises" are
+// folded into these before the lookup.
+constexpr std::array<ShellOut, 45> kShellOuts{{
+    {kPy, "os.system", F::CommandLine},
+    {kPy, "os.popen", F::CommandLine},
+    {kPy, "subprocess.run", F::LineOrWords},
+    {kPy, "subprocess.call", F::LineOrWords},
+    {kPy, "subprocess.check_call", F::LineOrWords},
+    {kPy, "subprocess.check_output", F::LineOrWords},
+    {kPy, "subprocess.Popen", F::LineOrWords},
+    {kPy, "subprocess.getoutput", F::CommandLine},
+    {kPy, "subprocess.getstatusoutput", F::CommandLine},
+    {kPy, "pty.spawn", F::LineOrWords},
+    {kPy, "os.execv", F::FileAndArgv},
+    {kPy, "os.execve", F::FileAndArgv},
+    {kPy, "os.execvp", F::FileAndArgv},
+    {kPy, "os.execvpe", F::FileAndArgv},
+    {kPy, "os.execl", F::FileAndArgvWords},
+    {kPy, "os.execle", F::FileAndArgvWords},
+    {kPy, "os.execlp", F::FileAndArgvWords},
+    {kPy, "os.execlpe", F::FileAndArgvWords},
+    {kPy, "os.spawnl", F::RunsBuiltCode},
+    {kPy, "os.spawnlp", F::RunsBuiltCode},
+    {kPy, "os.spawnv", F::RunsBuiltCode},
+    {kPy, "os.spawnvp", F::RunsBuiltCode},
+    {kPy, "os.posix_spawn", F::RunsBuiltCode},
+    {kPy, "shutil.rmtree", F::RemoveTree},
+    {kPy, "os.remove", F::RemoveFile},
+    {kPy, "os.unlink", F::RemoveFile},
+    {kPy, "os.rmdir", F::RemoveDirectory},
+    {kPy, "os.removedirs", F::RemoveDirectory},
+    {kPy, "exec", F::RunsBuiltCode},
+    {kPy, "eval", F::RunsBuiltCode},
+    {kPy, "compile", F::RunsBuiltCode},
+    {kJs, "child_process.exec", F::CommandLine},
+    {kJs, "child_process.execSync", F::CommandLine},
+    {kJs, "child_process.execFile", F::FileAndArguments},
+    {kJs, "child_process.execFileSync", F::FileAndArguments},
+    {kJs, "child_process.spawn", F::FileAndArguments},
+    {kJs, "child_process.spawnSync", F::FileAndArguments},
+    {kJs, "fs.rm", F::RemoveMaybeTree},
+    {kJs, "fs.rmSync", F::RemoveMaybeTree},
+    {kJs, "fs.rmdir", F::RemoveMaybeTree},
+    {kJs, "fs.rmdirSync", F::RemoveMaybeTree},
+    {kJs, "fs.unlink", F::RemoveFile},
+    {kJs, "fs.unlinkSync", F::RemoveFile},
+    {kJs, "eval", F::RunsBuiltCode},
+    {kJs, "Function", F::RunsBuiltCode},
 }};
 
 }  // namespace
@@ -46,6 +98,13 @@ std::optional<std::string_view> names_a_shell_out(const InterpreterRule& rule,
     if (code.find(name) != std::string_view::npos) return name;
   }
   return std::nullopt;
+}
+
+const ShellOut* find_shell_out(Language language, std::string_view function) {
+  for (const ShellOut& row : kShellOuts) {
+    if (row.language == language && row.function == function) return &row;
+  }
+  return nullptr;
 }
 
 }  // namespace corvane
