@@ -3,7 +3,8 @@
 #include "corvane/guard.h"
 
 #include <algorithm>
-#include <new>
+#include <deque>
+#include <unordered_map>
 
 #include "classify_parsed.h"
 #include "corvane/corvane.h"
@@ -95,6 +96,36 @@ Line new_line(std::string command, std::string route, std::size_t depth) {
   return line;
 }
 
+// classify's sub-commands by their text, each taken once, in order.
+class SubCommandIndex {
+ public:
+  explicit SubCommandIndex(const std::vector<CommandAnalysis>& analyses)
+      : taken_(analyses.size(), false) {
+    for (std::size_t i = 0; i < analyses.size(); ++i) by_text_[analyses[i].command].push_back(i);
+  }
+
+  std::optional<std::size_t> take(std::string_view text) {
+    const auto found = by_text_.find(text);
+    if (found == by_text_.end() || found->second.empty()) return std::nullopt;
+    const std::size_t index = found->second.front();
+    found->second.pop_front();
+    taken_[index] = true;
+    return index;
+  }
+
+  std::vector<std::size_t> left() const {
+    std::vector<std::size_t> indices;
+    for (std::size_t i = 0; i < taken_.size(); ++i) {
+      if (!taken_[i]) indices.push_back(i);
+    }
+    return indices;
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::deque<std::size_t>> by_text_;
+  std::vector<bool> taken_;
+};
+
 void raise(Line& line, GuardDecision decision, std::string reason) {
   if (decision <= line.floor) return;
   line.floor = decision;
@@ -146,7 +177,7 @@ class Judge {
   }
 
   void read_commands(std::size_t index, const LineCommands& found, const AnalysisResult& analysis) {
-    std::vector<bool> scored(analysis.sub_commands.size(), false);
+    SubCommandIndex scored(analysis.sub_commands);
     bool all_read_only = true;
     std::string first_reader;
     std::vector<std::vector<std::size_t>> neutral_inner(found.commands.size());
@@ -178,8 +209,8 @@ class Judge {
       }
       add_command_part(index, found.commands[k], neutral_inner[k], !reads, analysis, scored);
     }
-    for (std::size_t s = 0; s < scored.size(); ++s) {
-      if (!scored[s]) lines_[index].parts.push_back({analysis.sub_commands[s].score, {}, {}});
+    for (std::size_t s : scored.left()) {
+      lines_[index].parts.push_back({analysis.sub_commands[s].score, {}, {}});
     }
     add_pipeline_part(index, found, neutral_inner, analysis);
     Line& line = lines_[index];
@@ -204,12 +235,10 @@ class Judge {
   // find -exec) inner lines that all turn out to be allowed.
   void add_command_part(std::size_t index, const FoundCommand& found,
                         const std::vector<std::size_t>& neutral_inner, bool runs_inner,
-                        const AnalysisResult& analysis, std::vector<bool>& scored) {
-    std::size_t s = 0;
-    while (s < scored.size() && (scored[s] || analysis.sub_commands[s].command != found.text)) ++s;
-    if (s == scored.size()) return;
-    scored[s] = true;
-    ScorePart part{analysis.sub_commands[s].score, {}, {}};
+                        const AnalysisResult& analysis, SubCommandIndex& scored) {
+    const std::optional<std::size_t> s = scored.take(found.text);
+    if (!s) return;
+    ScorePart part{analysis.sub_commands[*s].score, {}, {}};
     const bool targets_known = !lines_[index].operands_unknown;
     if (auto row =
             targets_known ? guarding::match_cleanup(found.command, context_) : std::nullopt) {
@@ -372,10 +401,10 @@ GuardVerdict judge(std::string_view command, const ClassifyContext* context,
                    const GuardPolicy& policy, const GuardRules& rules) {
   try {
     return Judge(context, policy, rules).run(command);
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     GuardVerdict verdict;
     verdict.decision = GuardDecision::Ask;
-    verdict.reason = "the guard ran out of memory";
+    verdict.reason = "the guard failed on this line";
     return verdict;
   }
 }
