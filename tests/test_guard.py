@@ -17,7 +17,7 @@ PROJECT = {"cwd": "/testbed", "project_root": "/testbed"}
         ('eval "rm -rf /"', "deny"),
         ("echo $(rm -rf /)", "deny"),
         ("timeout 5 rm -rf /", "deny"),
-        ("find . -exec rm -rf {} \\;", "deny"),
+        ("find . -exec rm -rf {} \\;", "ask"),
         ("bash <<EOF\nrm -rf /etc\nEOF", "deny"),
         ('echo bash -c "rm -rf /"', "allow"),
         ("ls -la", "allow"),

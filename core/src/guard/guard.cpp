@@ -347,6 +347,12 @@ class Judge {
     line.reason =
         lowered ? std::string(lowered_by) + " (score " + std::to_string(disproved) + " not counted)"
                 : line.score_reason;
+    // The score judged a command whose operands are filled in at run time (find -exec {},
+    // xargs): the table rows may still deny it, the score alone only asks.
+    if (line.operands_unknown && line.decision == GuardDecision::Deny) {
+      line.decision = GuardDecision::Ask;
+      line.reason += " (its targets are known only when it runs)";
+    }
   }
 
   GuardVerdict verdict() {
