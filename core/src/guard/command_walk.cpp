@@ -212,10 +212,24 @@ class Walker {
       }
       while (!ts_tree_cursor_goto_next_sibling(&cursor)) {
         if (!ts_tree_cursor_goto_parent(&cursor)) return;
-        inherited_.resize(std::min(inherited_.size(), frames_.back().inherited_before));
+        leave(frames_.back());
         frames_.pop_back();
         if (frames_.empty()) return;
       }
+    }
+  }
+
+  // A pipeline that is a stage of another (`a | b > f | c` parses as `(a | b) > f | c`)
+  // hands its last command on as that stage's command.
+  void leave(const Frame& frame) {
+    inherited_.resize(std::min(inherited_.size(), frame.inherited_before));
+    if (frame.kind != "pipeline" || !frame.current_stage) return;
+    const std::size_t depth = frames_.size() - 1;  // the frame's own index
+    if (depth >= 1 && frames_[depth - 1].kind == "pipeline") {
+      frames_[depth - 1].current_stage = frame.current_stage;
+    } else if (depth >= 2 && frames_[depth - 1].kind == "redirected_statement" &&
+               frames_[depth - 2].kind == "pipeline") {
+      frames_[depth - 2].current_stage = frame.current_stage;
     }
   }
 

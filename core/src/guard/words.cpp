@@ -38,9 +38,9 @@ bool is_expansion_kind(std::string_view kind) {
 
 // An unquoted word: a backslash escapes the next character, and a backslash-newline
 // disappears.
-void add_unquoted(std::string_view text, bool first_part, Word& word) {
+// `brace_open` carries an unquoted "{" over the parts of a concatenation.
+void add_unquoted(std::string_view text, bool first_part, Word& word, bool& brace_open) {
   if (first_part && text.starts_with('~')) word.has_tilde = true;
-  bool brace_open = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\\' && i + 1 < text.size()) {
@@ -169,7 +169,7 @@ void add_string(TSNode node, std::string_view source, Word& word) {
 }
 
 // One part of a word; a concatenation's parts are never concatenations.
-void add_part(TSNode node, std::string_view source, bool first_part, Word& word) {
+void add_part(TSNode node, std::string_view source, bool first_part, Word& word, bool& brace_open) {
   const std::string_view kind = kind_of(node);
   const std::string_view text = node_text(node, source);
   if (kind == "raw_string") {
@@ -185,7 +185,7 @@ void add_part(TSNode node, std::string_view source, bool first_part, Word& word)
     word.value += text;
     word.has_brace = true;
   } else {
-    add_unquoted(text, first_part, word);
+    add_unquoted(text, first_part, word, brace_open);
   }
 }
 
@@ -201,12 +201,14 @@ std::string_view node_text(TSNode node, std::string_view source) {
 Word read_word(TSNode node, std::string_view source) {
   Word word;
   word.raw = std::string(node_text(node, source));
+  bool brace_open = false;
   if (kind_of(node) != "concatenation") {
-    add_part(node, source, true, word);
+    add_part(node, source, true, word, brace_open);
     return word;
   }
-  for_each_child(node,
-                 [&](TSNode part, std::size_t index) { add_part(part, source, index == 0, word); });
+  for_each_child(node, [&](TSNode part, std::size_t index) {
+    add_part(part, source, index == 0, word, brace_open);
+  });
   return word;
 }
 
