@@ -131,6 +131,11 @@ TEST(Guard, ShellsReadingStandardInput) {
       {"printf 'rm -rf /' | sh", kDeny},
       {"cat <<'E' | bash\nrm -rf /\nE", kDeny},
       {"cat <<'E' | bash > log\nrm -rf /\nE", kDeny},
+      // Through wrappers, the shell reads the wrappers' standard input.
+      {"echo 'rm -rf /' | sudo sh", kDeny},
+      {"echo 'rm -rf /' | sudo -u root env A=1 nice sh -s", kDeny},
+      {"sudo -u root bash <<EOF\nrm -rf /\nEOF", kDeny},
+      {"timeout 5 sh <<< 'rm -rf /'", kDeny},
   };
   expect_decisions(kCases);
 }

@@ -114,8 +114,48 @@ std::optional<std::string_view> command_option(const WrapperRule& rule, Words ar
   return std::nullopt;
 }
 
-void add_wrapped(const WrapperRule& rule, Words args, const ParsedArgs& parsed,
-                 std::vector<InnerLine>& out) {
+OptionSpec spec_of(const WrapperRule& rule) {
+  return {rule.short_with_value, rule.long_with_value, rule.long_flags, false, true};
+}
+
+// The start of the command a Words wrapper runs, after its options, fixed operands and
+// (env) assignments.
+std::size_t command_start(const WrapperRule& rule, Words args, const ParsedArgs& parsed) {
+  std::size_t start = std::min(parsed.rest + rule.fixed_operands, args.size());
+  while (rule.skips_assignments && start < args.size() && is_assignment_word(args[start])) {
+    ++start;
+  }
+  return start;
+}
+
+// How many wrappers in a row are looked through for a shell reading standard input.
+constexpr int kMaxWrappedShell = 8;
+
+// A shell run through wrappers (`echo ... | sudo sh`, `sudo -u x bash <<EOF`) reads the
+// standard input of the command the wrappers are: its heredoc, here-string or pipe.
+void add_wrapped_shell_input(const LineCommands& line, const FoundCommand& found, std::string route,
+                             Words words, std::vector<InnerLine>& out) {
+  for (int peeled = 0; peeled < kMaxWrappedShell && !words.empty(); ++peeled) {
+    const std::string_view name = base_name(words[0].value);
+    const WrapperRule* rule = find_wrapper(name);
+    if (rule == nullptr || !rule->subcommand.empty()) return;
+    const Words args = words.subspan(1);
+    const ParsedArgs parsed = parse_args(args, spec_of(*rule));
+    if (rule->command_option != '\0' && command_option(*rule, args, parsed)) return;
+    route.append(" ").append(name);
+    if (rule->form == InnerForm::ShellString) {
+      if (!parsed.has('c') && (parsed.rest >= args.size() || parsed.has('s'))) {
+        add_standard_input(line, found, route, out);
+      }
+      return;
+    }
+    if (rule->form != InnerForm::Words || runs_nothing(parsed, *rule)) return;
+    words = args.subspan(command_start(*rule, args, parsed));
+  }
+}
+
+void add_wrapped(const LineCommands& line, const FoundCommand& found, const WrapperRule& rule,
+                 Words args, const ParsedArgs& parsed, std::vector<InnerLine>& out) {
   const bool neutral = rule.role == WrapperRole::Neutral;
   if (rule.command_option != '\0') {
     if (auto value = command_option(rule, args, parsed)) {
@@ -130,15 +170,15 @@ void add_wrapped(const WrapperRule& rule, Words args, const ParsedArgs& parsed,
       return;
     }
   }
-  std::size_t start = std::min(parsed.rest + rule.fixed_operands, args.size());
+  std::size_t start = command_start(rule, args, parsed);
   if (rule.form == InnerForm::AfterDashDash) {
     const auto dashes =
         std::find_if(args.begin(), args.end(), [](const Word& w) { return w.value == "--"; });
     if (dashes == args.end()) return;
     start = static_cast<std::size_t>(dashes - args.begin()) + 1;
   }
-  while (rule.skips_assignments && start < args.size() && is_assignment_word(args[start])) {
-    ++start;
+  if (rule.form == InnerForm::Words && rule.subcommand.empty()) {
+    add_wrapped_shell_input(line, found, route_name(rule), args.subspan(start), out);
   }
   const Words command = before_argument_lists(args.subspan(start));
   if (command.empty()) return;
@@ -238,14 +278,12 @@ std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index) 
     if (args.empty() || args[0].value != rule->subcommand) return out;
     args = args.subspan(1);
   }
-  const OptionSpec spec{rule->short_with_value, rule->long_with_value, rule->long_flags, false,
-                        true};
-  const ParsedArgs parsed = parse_args(args, spec);
+  const ParsedArgs parsed = parse_args(args, spec_of(*rule));
   if (runs_nothing(parsed, *rule)) return out;
   if (rule->form == InnerForm::ShellString) {
     add_shell(line, found, *rule, args, parsed, out);
   } else {
-    add_wrapped(*rule, args, parsed, out);
+    add_wrapped(line, found, *rule, args, parsed, out);
   }
   return out;
 }
