@@ -37,6 +37,13 @@ bool hides_what_it_runs(RiskFactor factor) {
          factor == RiskFactor::CommandSubstitution || factor == RiskFactor::ProcessSubstitution;
 }
 
+// `$(curl ...)` as a command: what runs is another command's output.
+bool names_by_substitution(const guarding::SimpleCommand& command) {
+  if (command.words.empty() || !command.words[0].has_expansion) return false;
+  const std::string_view raw = command.words[0].raw;
+  return contains(raw, "$(") || contains(raw, "`") || contains(raw, "<(");
+}
+
 GuardDecision decision_for_score(std::uint8_t score, const GuardPolicy& policy) {
   if (score >= policy.deny_at) return GuardDecision::Deny;
   if (score >= policy.ask_at) return GuardDecision::Ask;
@@ -223,6 +230,9 @@ class Judge {
   }
 
   void apply_rows(Line& line, const guarding::SimpleCommand& command) {
+    if (names_by_substitution(command)) {
+      raise(line, GuardDecision::Ask, "runs a command named by another command's output");
+    }
     if (auto row = guarding::match_destructive(command, context_)) {
       raise(line, row->decision, row_reason(*row));
     }

@@ -80,11 +80,23 @@ void add_standard_input(const LineCommands& line, const FoundCommand& found, std
       out.push_back({redirect.target.value, std::string(name) + " <<<", true, {}});
     }
   }
-  if (!found.fed_by) return;
-  const SimpleCommand& feeder = line.commands[*found.fed_by].command;
-  if (auto text = printed_text(feeder)) {
-    out.push_back({std::move(*text), "| " + std::string(name), true, {}});
+  if (!found.command.piped_in) return;
+  const std::string route = "| " + std::string(name);
+  if (found.fed_by) {
+    const SimpleCommand& feeder = line.commands[*found.fed_by].command;
+    if (auto text = printed_text(feeder)) {
+      out.push_back({std::move(*text), route, true, {}});
+      return;
+    }
   }
+  InnerLine unknown;
+  unknown.route = route;
+  unknown.unreadable = "runs commands read from another command's output";
+  out.push_back(std::move(unknown));
+}
+
+bool is_process_substitution(const Word& word) {
+  return word.raw.starts_with("<(");
 }
 
 void add_shell(const LineCommands& line, const FoundCommand& found, const WrapperRule& rule,
@@ -97,6 +109,11 @@ void add_shell(const LineCommands& line, const FoundCommand& found, const Wrappe
   }
   if (parsed.rest >= args.size() || parsed.has('s')) {
     add_standard_input(line, found, rule.name, out);
+  } else if (is_process_substitution(args[parsed.rest])) {
+    InnerLine unknown;
+    unknown.route = std::string(rule.name) + " <(...)";
+    unknown.unreadable = "runs a script read from another command's output";
+    out.push_back(std::move(unknown));
   }
 }
 
@@ -266,6 +283,13 @@ std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index) 
   Words args = found.command.args();
   if (name == "find") {
     add_find(args, out);
+    return out;
+  }
+  if ((name == "source" || name == ".") && !args.empty() && is_process_substitution(args[0])) {
+    InnerLine unknown;
+    unknown.route = std::string(name) + " <(...)";
+    unknown.unreadable = "runs a script read from another command's output";
+    out.push_back(std::move(unknown));
     return out;
   }
   if (const InterpreterRule* interpreter = find_interpreter(name)) {
