@@ -71,3 +71,15 @@ def test_partial_parse_is_never_allowed():
 def test_the_top_module_keeps_its_four_functions():
     assert corvane.__all__ == ["classify", "risk_score", "risk_level", "classify_batch"]
     assert guard.__all__ == ["decide"]
+
+
+def test_hostile_lines_get_a_complete_verdict():
+    long_line = "echo " + "a" * 1_000_000
+    assert guard.decide(long_line)["decision"] == "ask"  # longer than the parser is given
+    nested = "$(" * 3000 + "ls" + ")" * 3000
+    verdict = guard.decide(nested)
+    assert verdict["decision"] in ("ask", "deny")
+    assert len(verdict["inner"]) <= 64
+    assert guard.decide("ls \x00 \udcff".encode("utf-8", "surrogateescape").decode("latin-1"))
+    with pytest.raises(UnicodeEncodeError):
+        guard.decide("ls \udcff")
