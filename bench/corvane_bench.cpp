@@ -24,6 +24,7 @@
 
 #include "corpus.h"
 #include "corvane/corvane.h"
+#include "corvane/guard.h"
 
 extern "C" const TSLanguage* tree_sitter_bash(void);
 
@@ -246,6 +247,64 @@ void BM_CorpusPerLineRatio(benchmark::State& state) {
   state.counters["median_parse_ns"] = quantile(parse_ns, 0.5);
 }
 
+// The guard's decision over the corpus, with the context of an agent in its project.
+void BM_CorpusGuard(benchmark::State& state) {
+  const auto& lines = corpus();
+  if (lines.empty()) return state.SkipWithError("corpus not present");
+  corvane::ClassifyContext context;
+  context.cwd = "/testbed";
+  context.project_root = "/testbed";
+  for (auto _ : state) {
+    for (const std::string& line : lines) {
+      benchmark::DoNotOptimize(corvane::guard(line, &context));
+    }
+  }
+  set_lines_processed(state, lines.size());
+}
+
+// Each line timed on its own, best of three for each side; reports the median and the
+// 90th percentile of the per-line ratio guard / classify, with the same context.
+void BM_CorpusGuardRatio(benchmark::State& state) {
+  const auto& lines = corpus();
+  if (lines.empty()) return state.SkipWithError("corpus not present");
+  corvane::ClassifyContext context;
+  context.cwd = "/testbed";
+  context.project_root = "/testbed";
+  std::vector<double> ratios, guard_ns, classify_ns;
+  const auto best_of_three = [](auto&& run) {
+    double best = 1e300;
+    for (int i = 0; i < 3; ++i) {
+      const auto start = Clock::now();
+      run();
+      best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+    }
+    return best;
+  };
+  for (auto _ : state) {
+    ratios.clear();
+    guard_ns.clear();
+    classify_ns.clear();
+    for (const std::string& line : lines) {
+      const double g =
+          best_of_three([&] { benchmark::DoNotOptimize(corvane::guard(line, &context)); });
+      const double c =
+          best_of_three([&] { benchmark::DoNotOptimize(corvane::classify(line, &context)); });
+      guard_ns.push_back(g);
+      classify_ns.push_back(c);
+      ratios.push_back(g / c);
+    }
+  }
+  const auto quantile = [](std::vector<double> v, double q) {
+    const auto at = v.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), at, v.end());
+    return *at;
+  };
+  state.counters["median_ratio"] = quantile(ratios, 0.5);
+  state.counters["p90_ratio"] = quantile(ratios, 0.9);
+  state.counters["median_guard_ns"] = quantile(guard_ns, 0.5);
+  state.counters["median_classify_ns"] = quantile(classify_ns, 0.5);
+}
+
 // ---------------------------------------------------------------------------
 // Synthetic lines of state.range(0) bytes.
 
@@ -388,6 +447,12 @@ BENCHMARK(BM_CorpusClassifyJson)
     ->Repetitions(kCorpusRepetitions)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_CorpusPerLineRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CorpusGuard)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(kCorpusRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CorpusGuardRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_SyntheticClassify)
     ->Unit(benchmark::kMicrosecond)

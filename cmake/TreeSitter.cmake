@@ -1,5 +1,6 @@
-# Obtains the tree-sitter runtime and the bash grammar as C sources and builds them
-# into two static libraries: corvane_ts_runtime and corvane_ts_bash.
+# Obtains the tree-sitter runtime and the bash, Python and JavaScript grammars as C
+# sources and builds them into static libraries: corvane_ts_runtime, corvane_ts_bash,
+# corvane_ts_python and corvane_ts_javascript.
 #
 # Where the sources come from, in order:
 #   1. CORVANE_TREE_SITTER_SRC / CORVANE_TREE_SITTER_BASH_SRC: unpacked source
@@ -11,6 +12,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/deps.cmake)
 
 set(CORVANE_TREE_SITTER_SRC "" CACHE PATH "Unpacked tree-sitter ${CORVANE_TS_RUNTIME_VERSION} sdist (skips download)")
 set(CORVANE_TREE_SITTER_BASH_SRC "" CACHE PATH "Unpacked tree-sitter-bash ${CORVANE_TS_BASH_VERSION} sdist (skips download)")
+set(CORVANE_TREE_SITTER_PYTHON_SRC "" CACHE PATH "Unpacked tree-sitter-python ${CORVANE_TS_PYTHON_VERSION} sdist (skips download)")
+set(CORVANE_TREE_SITTER_PYTHON_SCANNER_SRC "" CACHE PATH "Unpacked tree-sitter-python ${CORVANE_TS_PYTHON_SCANNER_VERSION} sdist (skips download)")
+set(CORVANE_TREE_SITTER_JAVASCRIPT_SRC "" CACHE PATH "Unpacked tree-sitter-javascript ${CORVANE_TS_JAVASCRIPT_VERSION} sdist (skips download)")
 
 if(DEFINED ENV{CORVANE_DEPS_CACHE})
   set(_corvane_default_cache "$ENV{CORVANE_DEPS_CACHE}")
@@ -76,6 +80,12 @@ _corvane_fetch_sdist(${CORVANE_TS_RUNTIME_PKG} ${CORVANE_TS_RUNTIME_VERSION} ${C
                      ${CORVANE_TS_RUNTIME_SHA256} CORVANE_TREE_SITTER_SRC _ts_runtime_dir)
 _corvane_fetch_sdist(${CORVANE_TS_BASH_PKG} ${CORVANE_TS_BASH_VERSION} ${CORVANE_TS_BASH_ARCHIVE}
                      ${CORVANE_TS_BASH_SHA256} CORVANE_TREE_SITTER_BASH_SRC _ts_bash_dir)
+_corvane_fetch_sdist(${CORVANE_TS_PYTHON_PKG} ${CORVANE_TS_PYTHON_VERSION} ${CORVANE_TS_PYTHON_ARCHIVE}
+                     ${CORVANE_TS_PYTHON_SHA256} CORVANE_TREE_SITTER_PYTHON_SRC _ts_python_dir)
+_corvane_fetch_sdist(${CORVANE_TS_PYTHON_PKG} ${CORVANE_TS_PYTHON_SCANNER_VERSION} ${CORVANE_TS_PYTHON_SCANNER_ARCHIVE}
+                     ${CORVANE_TS_PYTHON_SCANNER_SHA256} CORVANE_TREE_SITTER_PYTHON_SCANNER_SRC _ts_python_scanner_dir)
+_corvane_fetch_sdist(${CORVANE_TS_JAVASCRIPT_PKG} ${CORVANE_TS_JAVASCRIPT_VERSION} ${CORVANE_TS_JAVASCRIPT_ARCHIVE}
+                     ${CORVANE_TS_JAVASCRIPT_SHA256} CORVANE_TREE_SITTER_JAVASCRIPT_SRC _ts_javascript_dir)
 
 set(_ts_lib "${_ts_runtime_dir}/tree_sitter/core/lib")
 if(NOT EXISTS "${_ts_lib}/src/lib.c")
@@ -95,3 +105,13 @@ add_library(corvane_ts_bash STATIC "${_ts_bash_dir}/src/parser.c" "${_ts_bash_di
 target_include_directories(corvane_ts_bash PRIVATE "${_ts_bash_dir}/src")
 set_target_properties(corvane_ts_bash PROPERTIES C_STANDARD 11 POSITION_INDEPENDENT_CODE ON)
 target_compile_options(corvane_ts_bash PRIVATE -w)
+
+add_library(corvane_ts_python STATIC "${_ts_python_dir}/src/parser.c" "${_ts_python_scanner_dir}/src/scanner.c")
+target_include_directories(corvane_ts_python PRIVATE "${_ts_python_dir}/src")
+set_target_properties(corvane_ts_python PROPERTIES C_STANDARD 11 POSITION_INDEPENDENT_CODE ON)
+target_compile_options(corvane_ts_python PRIVATE -w)
+
+add_library(corvane_ts_javascript STATIC "${_ts_javascript_dir}/src/parser.c" "${_ts_javascript_dir}/src/scanner.c")
+target_include_directories(corvane_ts_javascript PRIVATE "${_ts_javascript_dir}/src")
+set_target_properties(corvane_ts_javascript PROPERTIES C_STANDARD 11 POSITION_INDEPENDENT_CODE ON)
+target_compile_options(corvane_ts_javascript PRIVATE -w)

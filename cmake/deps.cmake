@@ -8,3 +8,19 @@ set(CORVANE_TS_BASH_PKG "tree-sitter-bash")
 set(CORVANE_TS_BASH_VERSION "0.25.1")
 set(CORVANE_TS_BASH_ARCHIVE "tree_sitter_bash-0.25.1.tar.gz")
 set(CORVANE_TS_BASH_SHA256 "bfc0bdaa77bc1e86e3c6652e5a6e140c40c0a16b84185c2b63ad7cd809b88f14")
+
+# The Python grammar's 0.25.0 source distribution lacks its external scanner (the
+# indentation and string tokens); the one of 0.23.6 serves the same external token list.
+set(CORVANE_TS_PYTHON_PKG "tree-sitter-python")
+set(CORVANE_TS_PYTHON_VERSION "0.25.0")
+set(CORVANE_TS_PYTHON_ARCHIVE "tree_sitter_python-0.25.0.tar.gz")
+set(CORVANE_TS_PYTHON_SHA256 "b13e090f725f5b9c86aa455a268553c65cadf325471ad5b65cd29cac8a1a68ac")
+
+set(CORVANE_TS_PYTHON_SCANNER_VERSION "0.23.6")
+set(CORVANE_TS_PYTHON_SCANNER_ARCHIVE "tree_sitter_python-0.23.6.tar.gz")
+set(CORVANE_TS_PYTHON_SCANNER_SHA256 "354bfa0a2f9217431764a631516f85173e9711af2c13dbd796a8815acfe505d9")
+
+set(CORVANE_TS_JAVASCRIPT_PKG "tree-sitter-javascript")
+set(CORVANE_TS_JAVASCRIPT_VERSION "0.25.0")
+set(CORVANE_TS_JAVASCRIPT_ARCHIVE "tree_sitter_javascript-0.25.0.tar.gz")
+set(CORVANE_TS_JAVASCRIPT_SHA256 "329b5414874f0588a98f1c291f1b28138286617aa907746ffe55adfdcf963f38")

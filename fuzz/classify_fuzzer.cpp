@@ -1,5 +1,5 @@
 // Fuzz target: arbitrary bytes as a command line, with a context taken from the input,
-// through the whole classification and the JSON writer.
+// through the whole classification, the guard and the JSON writers.
 //
 // Input layout: one flag byte, then one NUL-terminated field for each context text the
 // flags ask for (cwd, project root, home, protected paths joined by ':'), then the
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "corvane/corvane.h"
+#include "corvane/guard.h"
 #include "fuzz_checks.h"
 
 namespace {
@@ -95,5 +96,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string list;
   corvane::write_json(std::span<const corvane::AnalysisResult>(&result, 1), list);
   require(list.size() == json.size() + 2 && std::string_view(list).substr(1, json.size()) == json);
+
+  // The guard classifies the line exactly as classify does, and its verdict keeps to
+  // the parse confidence and its bounds.
+  const corvane::GuardVerdict verdict = corvane::guard(input, ctx);
+  if ((flags & kWithRules) == 0) {
+    std::string again;
+    corvane::write_json(verdict.analysis, again);
+    require(again == json);
+  }
+  const corvane::ParseConfidence confidence = verdict.analysis.parse_confidence;
+  require(confidence == corvane::ParseConfidence::Full ||
+          verdict.decision != corvane::GuardDecision::Allow);
+  require(confidence != corvane::ParseConfidence::Fallback ||
+          verdict.decision >= corvane::GuardDecision::Ask);
+  require(verdict.inner.size() <= 64);
+  require(verdict.reason.find('\n') == std::string::npos && verdict.reason.size() <= 256);
+  std::string guarded;
+  corvane::write_json(verdict, guarded);
+  require(corvane::fuzz::JsonChecker(guarded).valid());
   return 0;
 }

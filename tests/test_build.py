@@ -12,7 +12,13 @@ USER_CACHE = pathlib.Path(
     os.environ.get("CORVANE_DEPS_CACHE")
     or pathlib.Path(os.environ.get("XDG_CACHE_HOME") or pathlib.Path.home() / ".cache") / "corvane"
 )
-ARCHIVES = ["tree_sitter-0.26.1.tar.gz", "tree_sitter_bash-0.25.1.tar.gz"]
+ARCHIVES = [
+    "tree_sitter-0.26.1.tar.gz",
+    "tree_sitter_bash-0.25.1.tar.gz",
+    "tree_sitter_python-0.25.0.tar.gz",
+    "tree_sitter_python-0.23.6.tar.gz",
+    "tree_sitter_javascript-0.25.0.tar.gz",
+]
 
 pytestmark = pytest.mark.skipif(shutil.which("cmake") is None, reason="cmake is not installed")
 
@@ -48,6 +54,8 @@ def test_cached_archives_are_verified_and_used_without_the_registry(tmp_path):
     result = configure(tmp_path, cache)
     assert result.returncode == 0, result.stderr
     assert (cache / "tree_sitter_bash-0.25.1" / "src" / "parser.c").exists()
+    assert (cache / "tree_sitter_python-0.23.6" / "src" / "scanner.c").exists()
+    assert (cache / "tree_sitter_javascript-0.25.0" / "src" / "parser.c").exists()
 
 
 @pytest.mark.skipif(not (USER_CACHE / ARCHIVES[0]).exists(), reason="the sources are not cached yet")

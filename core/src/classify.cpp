@@ -3,6 +3,7 @@
 #include <array>
 
 #include "analyzer.h"
+#include "classify_parsed.h"
 #include "corvane/corvane.h"
 #include "mitre.h"
 #include "parser.h"
@@ -127,11 +128,9 @@ std::string overall_reason(const std::vector<CommandAnalysis>& analyses,
 
 }  // namespace
 
-AnalysisResult classify_inner(std::string_view command, const ClassifyContext* context,
-                              const RuleConfig* rules) {
+AnalysisResult classify_parsed(std::string_view command, ParsedCommand parsed,
+                               const ClassifyContext* context, const RuleConfig* rules) {
   const ShellKind shell = context != nullptr ? context->shell : ShellKind::Bash;
-  ParsedCommand parsed = parse(command, shell);
-
   AnalysisResult result;
   result.command = std::string(command);
   result.parse_confidence = parse_confidence(parsed);
@@ -158,6 +157,12 @@ AnalysisResult classify_inner(std::string_view command, const ClassifyContext* c
   result.mitre_mappings = mitre_mappings(analyses);
   result.reason = overall_reason(analyses, result.pipeline_flow);
   return result;
+}
+
+AnalysisResult classify_inner(std::string_view command, const ClassifyContext* context,
+                              const RuleConfig* rules) {
+  const ShellKind shell = context != nullptr ? context->shell : ShellKind::Bash;
+  return classify_parsed(command, parse(command, shell), context, rules);
 }
 
 AnalysisResult classify(std::string_view command, const ClassifyContext* context) {

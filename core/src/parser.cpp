@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "corvane/corvane.h"
+#include "parse_tree.h"
 #include "rules/unicode.h"
 #include "walk.h"
 
@@ -184,11 +185,7 @@ ParseWarning parse_error(std::string_view message) {
 struct ParserDeleter {
   void operator()(TSParser* parser) const { ts_parser_delete(parser); }
 };
-struct TreeDeleter {
-  void operator()(TSTree* tree) const { ts_tree_delete(tree); }
-};
 using ParserPtr = std::unique_ptr<TSParser, ParserDeleter>;
-using TreePtr = std::unique_ptr<TSTree, TreeDeleter>;
 
 ParserPtr new_bash_parser() {
   ParserPtr parser(ts_parser_new());
@@ -330,8 +327,9 @@ ParsedCommand whole_line_segment(std::string_view command, std::vector<ParseWarn
 
 }  // namespace
 
-ParsedCommand parse(std::string_view command, ShellKind /*shell*/) {
-  ParsedCommand parsed;
+ParsedLine parse_keeping_tree(std::string_view command) {
+  ParsedLine line;
+  ParsedCommand& parsed = line.parsed;
   const bool within_limits = is_parsed(command);
   Findings findings = scan_command(command, within_limits);
   add_scan_warnings(findings, parsed.warnings);
@@ -339,18 +337,25 @@ ParsedCommand parse(std::string_view command, ShellKind /*shell*/) {
   if (!within_limits) {
     parsed = whole_line_segment(command, std::move(parsed.warnings));
     add_pieces(command, parsed);
-    return parsed;
+    return line;
   }
   ParseBudget budget(command.size());
-  const TreePtr tree = parse_tree(command, budget);
-  if (!tree) return whole_line_segment(command, std::move(parsed.warnings));
+  line.tree = parse_tree(command, budget);
+  if (!line.tree) {
+    parsed = whole_line_segment(command, std::move(parsed.warnings));
+    return line;
+  }
 
-  const TSNode root = ts_tree_root_node(tree.get());
+  const TSNode root = ts_tree_root_node(line.tree.get());
   if (ts_node_has_error(root)) parsed.warnings.push_back(parse_error(kErrorNodes));
   const SourceText source(command, findings.ill_formed.take());
   walk_program(root, source, parsed.segments, parsed.operators);
   if (parsed.segments.empty()) parsed.segments.emplace_back();
-  return parsed;
+  return line;
+}
+
+ParsedCommand parse(std::string_view command, ShellKind /*shell*/) {
+  return parse_keeping_tree(command).parsed;
 }
 
 }  // namespace corvane

@@ -1,9 +1,12 @@
 """Calls the stub must reject; mypy must report an error on each line marked so."""
 
 import corvane
+import corvane.guard
 
 corvane.classify(5)  # error
 corvane.classify("ls", {"cwd": 5})  # error
 corvane.classify("ls", {"unknown": "x"})  # error
 corvane.risk_score("ls", None)  # error
 corvane.classify_batch(["ls"])[0]["scor"]  # error
+corvane.guard.decide("ls", None, 81)  # error
+corvane.guard.decide("ls")["decision"] == 3  # error

@@ -30,3 +30,11 @@ assert_type(corvane.risk_score("ls"), int)
 level: Literal["safe", "caution", "danger", "critical"] = corvane.risk_level(command="ls")
 context: corvane.ClassifyContext = {}
 corvane.classify(command="ls", context=context)
+
+import corvane.guard
+
+verdict = corvane.guard.decide("ls", {"cwd": "/tmp"}, deny_at=90, allow_below=10)
+assert_type(verdict["decision"], Literal["allow", "none", "ask", "deny"])
+for inner in verdict["inner"]:
+    assert_type(inner["route"], str)
+    assert_type(inner["score"], int)

@@ -41,8 +41,8 @@ enum class RedirectOp : std::uint8_t {
 struct Redirect {
   RedirectOp op = RedirectOp::Write;
   std::optional<std::uint32_t> fd;
-  Word target;        // file name, descriptor, here-string text or heredoc delimiter
-  std::string body;   // a heredoc's lines between its delimiters
+  Word target;               // file name, descriptor, here-string text or heredoc delimiter
+  std::string body;          // a heredoc's lines between its delimiters
   bool body_expands = true;  // false when the delimiter was quoted: the body is literal
 };
 

@@ -1,0 +1,338 @@
+#include "guard/command_walk.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "guard/words.h"
+
+namespace corvane::guarding {
+namespace {
+
+std::string_view kind_of(TSNode node) {
+  return ts_node_type(node);
+}
+
+bool is_redirect_kind(std::string_view kind) {
+  return kind == "file_redirect" || kind == "heredoc_redirect" || kind == "herestring_redirect";
+}
+
+template <typename Visit>
+void for_each_child(TSNode node, Visit&& visit) {
+  if (ts_node_child_count(node) == 0) return;
+  TSTreeCursor cursor = ts_tree_cursor_new(node);
+  if (ts_tree_cursor_goto_first_child(&cursor)) {
+    do {
+      visit(ts_tree_cursor_current_node(&cursor));
+    } while (ts_tree_cursor_goto_next_sibling(&cursor));
+  }
+  ts_tree_cursor_delete(&cursor);
+}
+
+struct OperatorRule {
+  std::string_view token;
+  RedirectOp op;
+};
+constexpr OperatorRule kRedirectOperators[] = {
+    {"<", RedirectOp::Read},        {">", RedirectOp::Write},       {">|", RedirectOp::Write},
+    {"&>", RedirectOp::Write},      {">>", RedirectOp::Append},     {"&>>", RedirectOp::Append},
+    {"<>", RedirectOp::ReadWrite},  {">&", RedirectOp::Duplicate},  {"<&", RedirectOp::Duplicate},
+    {">&-", RedirectOp::Duplicate}, {"<&-", RedirectOp::Duplicate},
+};
+
+std::optional<RedirectOp> redirect_op(std::string_view token) {
+  for (const OperatorRule& rule : kRedirectOperators) {
+    if (rule.token == token) return rule.op;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint32_t> descriptor(std::string_view text) {
+  std::uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+Redirect read_file_redirect(TSNode node, std::string_view source) {
+  Redirect redirect;
+  for_each_child(node, [&](TSNode child) {
+    const std::string_view kind = kind_of(child);
+    if (!ts_node_is_named(child)) {
+      if (const auto op = redirect_op(kind)) redirect.op = *op;
+    } else if (kind == "file_descriptor") {
+      redirect.fd = descriptor(node_text(child, source));
+    } else {
+      redirect.target = read_word(child, source);
+    }
+  });
+  // ">&file" writes a file; only a descriptor number (or "-") makes it a duplication.
+  if (redirect.op == RedirectOp::Duplicate && !descriptor(redirect.target.value) &&
+      redirect.target.value != "-") {
+    redirect.op = RedirectOp::Write;
+  }
+  return redirect;
+}
+
+Redirect read_heredoc(TSNode node, std::string_view source) {
+  Redirect redirect;
+  redirect.op = RedirectOp::Heredoc;
+  for_each_child(node, [&](TSNode child) {
+    const std::string_view kind = kind_of(child);
+    if (kind == "heredoc_start") {
+      redirect.target = read_word(child, source);
+      const std::string_view raw = redirect.target.raw;
+      redirect.body_expands = raw.find_first_of("'\"\\") == std::string_view::npos;
+    } else if (kind == "heredoc_body") {
+      redirect.body = std::string(node_text(child, source));
+    }
+  });
+  return redirect;
+}
+
+Redirect read_herestring(TSNode node, std::string_view source) {
+  Redirect redirect;
+  redirect.op = RedirectOp::HereString;
+  for_each_child(node, [&](TSNode child) {
+    if (ts_node_is_named(child)) redirect.target = read_word(child, source);
+  });
+  return redirect;
+}
+
+// A heredoc redirect holds the redirections written after it on its first line.
+void read_redirect(TSNode node, std::string_view source, std::vector<Redirect>& out) {
+  const std::string_view kind = kind_of(node);
+  if (kind == "file_redirect") out.push_back(read_file_redirect(node, source));
+  if (kind == "herestring_redirect") out.push_back(read_herestring(node, source));
+  if (kind != "heredoc_redirect") return;
+  out.push_back(read_heredoc(node, source));
+  for_each_child(node, [&](TSNode child) {
+    const std::string_view inner = kind_of(child);
+    if (inner == "file_redirect") out.push_back(read_file_redirect(child, source));
+    if (inner == "herestring_redirect") out.push_back(read_herestring(child, source));
+  });
+}
+
+Assignment read_assignment(TSNode node, std::string_view source) {
+  Assignment assignment;
+  for_each_child(node, [&](TSNode child) {
+    if (!ts_node_is_named(child)) return;
+    if (kind_of(child) == "variable_name" && assignment.name.empty()) {
+      assignment.name = std::string(node_text(child, source));
+    } else {
+      assignment.value = read_word(child, source);
+    }
+  });
+  return assignment;
+}
+
+SimpleCommand read_command(TSNode node, std::string_view source) {
+  SimpleCommand command;
+  for_each_child(node, [&](TSNode child) {
+    const std::string_view kind = kind_of(child);
+    if (!ts_node_is_named(child) || kind == "comment") return;
+    if (kind == "variable_assignment") {
+      command.assignments.push_back(read_assignment(child, source));
+    } else if (is_redirect_kind(kind)) {
+      read_redirect(child, source, command.redirects);
+    } else if (kind == "command_name") {
+      const TSNode name =
+          ts_node_named_child_count(child) > 0 ? ts_node_named_child(child, 0) : child;
+      command.words.push_back(read_word(name, source));
+    } else {
+      command.words.push_back(read_word(child, source));
+    }
+  });
+  return command;
+}
+
+std::optional<std::string_view> substitution_label(std::string_view kind, std::string_view text) {
+  if (kind == "command_substitution") {
+    return text.starts_with('`') ? std::string_view("`...`") : std::string_view("$(...)");
+  }
+  if (kind == "process_substitution") {
+    return text.starts_with('>') ? std::string_view(">(...)") : std::string_view("<(...)");
+  }
+  return std::nullopt;
+}
+
+// The text between a substitution's opening and closing tokens.
+std::string substitution_body(TSNode node, std::string_view source, std::string_view label) {
+  const std::string_view text = node_text(node, source);
+  const std::size_t open = label == "`...`" ? 1 : 2;
+  std::size_t close = 0;
+  const char last = text.empty() ? '\0' : text.back();
+  if (text.size() > open && (last == ')' || (last == '`' && open == 1))) close = 1;
+  const std::string_view body =
+      text.size() >= open + close ? text.substr(open, text.size() - open - close) : text;
+  if (label == "`...`") return unescape_backquoted(body);
+  return std::string(body);
+}
+
+// The walk state of one node whose children are being walked.
+struct Frame {
+  std::string_view kind;
+  TSNode node;
+  // pipeline: how many stages began, and the command of the stage before the current one
+  // and of the current one
+  std::size_t stages = 0;
+  std::optional<std::size_t> previous_stage;
+  std::optional<std::size_t> current_stage;
+  // redirected_statement: the command its redirections belong to
+  std::optional<std::size_t> command;
+  std::size_t inherited_before = 0;     // size of the inherited redirections when entered
+  std::optional<std::size_t> function;  // function_definition: its entry in the functions
+};
+
+// Redirections of a statement that is not a simple command (`a | b > f`, `{ ...; } > f`)
+// count for every command inside it; a command keeps the innermost few.
+constexpr std::size_t kMaxInheritedRedirects = 8;
+
+// Depth first with one tree cursor and a stack of frames, so that no call nests as deep
+// as the tree.
+class Walker {
+ public:
+  explicit Walker(std::string_view source) : source_(source) {}
+
+  LineCommands run(TSNode root) {
+    TSTreeCursor cursor = ts_tree_cursor_new(root);
+    frames_.push_back(frame_for(root));
+    if (ts_tree_cursor_goto_first_child(&cursor)) walk(cursor);
+    ts_tree_cursor_delete(&cursor);
+    return std::move(found_);
+  }
+
+ private:
+  void walk(TSTreeCursor& cursor) {
+    while (true) {
+      const TSNode node = ts_tree_cursor_current_node(&cursor);
+      if (enter(node) && ts_tree_cursor_goto_first_child(&cursor)) {
+        frames_.push_back(frame_for(node));
+        continue;
+      }
+      while (!ts_tree_cursor_goto_next_sibling(&cursor)) {
+        if (!ts_tree_cursor_goto_parent(&cursor)) return;
+        leave(frames_.back());
+        frames_.pop_back();
+        if (frames_.empty()) return;
+      }
+    }
+  }
+
+  // A pipeline that is a stage of another (`a | b > f | c` parses as `(a | b) > f | c`)
+  // hands its last command on as that stage's command.
+  void leave(const Frame& frame) {
+    inherited_.resize(std::min(inherited_.size(), frame.inherited_before));
+    if (frame.function) found_.functions[*frame.function].end = found_.commands.size();
+    if (frame.kind != "pipeline" || !frame.current_stage) return;
+    const std::size_t depth = frames_.size() - 1;  // the frame's own index
+    if (depth >= 1 && frames_[depth - 1].kind == "pipeline") {
+      frames_[depth - 1].current_stage = frame.current_stage;
+    } else if (depth >= 2 && frames_[depth - 1].kind == "redirected_statement" &&
+               frames_[depth - 2].kind == "pipeline") {
+      frames_[depth - 2].current_stage = frame.current_stage;
+    }
+  }
+
+  // A pipeline inside a heredoc redirect (`cat <<EOF | sh`) is fed by the command the
+  // heredoc belongs to.
+  Frame frame_for(TSNode node) {
+    Frame frame{kind_of(node), node, 0, {}, {}, {}, inherited_.size(), {}};
+    if (frame.kind == "redirected_statement") inherit_redirects(node);
+    if (frame.kind == "function_definition") frame.function = add_function(node);
+    const std::size_t depth = frames_.size();
+    if (frame.kind == "pipeline" && depth >= 2 && frames_[depth - 1].kind == "heredoc_redirect") {
+      frame.current_stage = frames_[depth - 2].command;
+      frame.stages = 1;
+    }
+    return frame;
+  }
+
+  // Handles a node; returns whether its children are to be walked.
+  bool enter(TSNode node) {
+    const std::string_view kind = kind_of(node);
+    Frame& parent = frames_.back();
+    if (parent.kind == "pipeline" && ts_node_is_named(node) && kind != "comment") {
+      if (parent.current_stage) found_.commands[*parent.current_stage].command.piped_out = true;
+      parent.previous_stage = parent.current_stage;
+      parent.current_stage.reset();
+      ++parent.stages;
+    }
+    if (const auto label = substitution_label(kind, node_text(node, source_))) {
+      found_.substitutions.push_back({substitution_body(node, source_, *label), *label});
+      return false;
+    }
+    if (kind == "command") add_command(node);
+    return true;
+  }
+
+  std::size_t add_function(TSNode node) {
+    constexpr std::string_view kName = "name";
+    const TSNode name =
+        ts_node_child_by_field_name(node, kName.data(), static_cast<std::uint32_t>(kName.size()));
+    const std::size_t here = found_.commands.size();
+    found_.functions.push_back(
+        {ts_node_is_null(name) ? std::string() : std::string(node_text(name, source_)), here,
+         here});
+    return found_.functions.size() - 1;
+  }
+
+  void inherit_redirects(TSNode statement) {
+    bool body_is_command = false;
+    for_each_child(statement, [&](TSNode child) {
+      const std::string_view kind = kind_of(child);
+      if (kind == "command") body_is_command = true;
+      if (body_is_command || kind == "heredoc_redirect") return;
+      if (is_redirect_kind(kind)) read_redirect(child, source_, inherited_);
+    });
+  }
+
+  // The pipeline a command is a stage of, directly or through its redirected statement.
+  Frame* pipeline_of(std::size_t parent) {
+    if (frames_[parent].kind == "pipeline") return &frames_[parent];
+    if (frames_[parent].kind == "redirected_statement" && parent > 0 &&
+        frames_[parent - 1].kind == "pipeline") {
+      return &frames_[parent - 1];
+    }
+    return nullptr;
+  }
+
+  void add_command(TSNode node) {
+    FoundCommand found;
+    found.command = read_command(node, source_);
+    found.text = node_text(node, source_);
+    const std::size_t parent = frames_.size() - 1;
+    Frame& statement = frames_[parent];
+    if (statement.kind == "redirected_statement") {
+      found.text = node_text(statement.node, source_);
+      for_each_child(statement.node, [&](TSNode child) {
+        if (is_redirect_kind(kind_of(child)))
+          read_redirect(child, source_, found.command.redirects);
+      });
+      statement.command = found_.commands.size();
+    }
+    const std::size_t inherited = std::min(inherited_.size(), kMaxInheritedRedirects);
+    found.command.redirects.insert(found.command.redirects.end(), inherited_.end() - inherited,
+                                   inherited_.end());
+    if (Frame* pipeline = pipeline_of(parent)) {
+      found.command.piped_in = pipeline->stages > 1;
+      found.fed_by = pipeline->previous_stage;
+      pipeline->current_stage = found_.commands.size();
+    }
+    found_.commands.push_back(std::move(found));
+  }
+
+  std::string_view source_;
+  std::vector<Frame> frames_;
+  std::vector<Redirect> inherited_;
+  LineCommands found_;
+};
+
+}  // namespace
+
+LineCommands walk_commands(TSNode root, std::string_view source) {
+  return Walker(source).run(root);
+}
+
+}  // namespace corvane::guarding

@@ -1,0 +1,315 @@
+#include "guard/inner_lines.h"
+
+#include <algorithm>
+
+#include "guard/options.h"
+#include "guard/programs.h"
+#include "rules/interpreters.h"
+#include "rules/wrappers.h"
+#include "text.h"
+
+namespace corvane::guarding {
+namespace {
+
+using Words = std::span<const Word>;
+
+std::string join(Words words, bool raw) {
+  std::string out;
+  for (const Word& word : words) {
+    if (!out.empty()) out += ' ';
+    out += raw ? word.raw : word.value;
+  }
+  return out;
+}
+
+// GNU parallel reads its arguments after ":::".
+Words before_argument_lists(Words words) {
+  const auto end = std::find_if(words.begin(), words.end(), [](const Word& w) {
+    return w.value == ":::" || w.value == "::::" || w.value == ":::+";
+  });
+  return words.first(static_cast<std::size_t>(end - words.begin()));
+}
+
+bool is_assignment_word(const Word& word) {
+  const std::size_t equals = word.value.find('=');
+  return equals != std::string::npos && equals > 0 && !word.value.starts_with('-');
+}
+
+std::string route_name(const WrapperRule& rule) {
+  std::string route(rule.name);
+  if (!rule.subcommand.empty()) route.append(" ").append(rule.subcommand);
+  return route;
+}
+
+bool runs_nothing(const ParsedArgs& args, const WrapperRule& rule) {
+  return std::any_of(rule.runs_nothing.begin(), rule.runs_nothing.end(),
+                     [&](char letter) { return args.has(letter); });
+}
+
+// The text a command writes to its standard output, when the words alone tell.
+std::optional<std::string> printed_text(const SimpleCommand& command) {
+  const std::string_view name = base_name(command.name());
+  if (name == "echo" || name == "printf") {
+    Words args = command.args();
+    while (name == "echo" && !args.empty() &&
+           (args[0].value == "-n" || args[0].value == "-e" || args[0].value == "-ne" ||
+            args[0].value == "-en" || args[0].value == "-E")) {
+      args = args.subspan(1);
+    }
+    return join(args, false);
+  }
+  for (const Redirect& redirect : command.redirects) {
+    if (name == "cat" && command.args().empty() && redirect.op == RedirectOp::Heredoc) {
+      return redirect.body;
+    }
+    if (name == "cat" && command.args().empty() && redirect.op == RedirectOp::HereString) {
+      return redirect.target.value;
+    }
+  }
+  return std::nullopt;
+}
+
+// A shell with no command string and no script file reads its commands from standard
+// input: a heredoc, a here-string or the command piped into it.
+void add_standard_input(const LineCommands& line, const FoundCommand& found, std::string_view name,
+                        std::vector<InnerLine>& out) {
+  for (const Redirect& redirect : found.command.redirects) {
+    if (redirect.op == RedirectOp::Heredoc) {
+      out.push_back({redirect.body, std::string(name) + " <<heredoc", true, {}});
+    } else if (redirect.op == RedirectOp::HereString) {
+      out.push_back({redirect.target.value, std::string(name) + " <<<", true, {}});
+    }
+  }
+  if (!found.command.piped_in) return;
+  const std::string route = "| " + std::string(name);
+  if (found.fed_by) {
+    const SimpleCommand& feeder = line.commands[*found.fed_by].command;
+    if (auto text = printed_text(feeder)) {
+      out.push_back({std::move(*text), route, true, {}});
+      return;
+    }
+  }
+  InnerLine unknown;
+  unknown.route = route;
+  unknown.unreadable = "runs commands read from another command's output";
+  out.push_back(std::move(unknown));
+}
+
+bool is_process_substitution(const Word& word) {
+  return word.raw.starts_with("<(");
+}
+
+void add_shell(const LineCommands& line, const FoundCommand& found, const WrapperRule& rule,
+               Words args, const ParsedArgs& parsed, std::vector<InnerLine>& out) {
+  if (parsed.has('c')) {
+    if (parsed.rest < args.size()) {
+      out.push_back({args[parsed.rest].value, std::string(rule.name) + " -c", true, {}});
+    }
+    return;
+  }
+  if (parsed.rest >= args.size() || parsed.has('s')) {
+    add_standard_input(line, found, rule.name, out);
+  } else if (is_process_substitution(args[parsed.rest])) {
+    InnerLine unknown;
+    unknown.route = std::string(rule.name) + " <(...)";
+    unknown.unreadable = "runs a script read from another command's output";
+    out.push_back(std::move(unknown));
+  }
+}
+
+// The command-line option's value, also where it follows the operands (`su root -c CMD`,
+// `flock FILE -c CMD`).
+std::optional<std::string_view> command_option(const WrapperRule& rule, Words args,
+                                               const ParsedArgs& parsed) {
+  if (auto value = parsed.value(rule.command_option, rule.command_option_long)) return value;
+  if (rule.skips_assignments) return std::nullopt;  // env -S must come before the command
+  const std::string short_name{'-', rule.command_option};
+  const std::string long_name = "--" + std::string(rule.command_option_long);
+  for (std::size_t i = parsed.rest; i + 1 < args.size(); ++i) {
+    if (args[i].value == short_name || args[i].value == long_name) return args[i + 1].value;
+  }
+  return std::nullopt;
+}
+
+OptionSpec spec_of(const WrapperRule& rule) {
+  return {rule.short_with_value, rule.long_with_value, rule.long_flags, false, true};
+}
+
+// The start of the command a Words wrapper runs, after its options, fixed operands and
+// (env) assignments.
+std::size_t command_start(const WrapperRule& rule, Words args, const ParsedArgs& parsed) {
+  std::size_t start = std::min(parsed.rest + rule.fixed_operands, args.size());
+  while (rule.skips_assignments && start < args.size() && is_assignment_word(args[start])) {
+    ++start;
+  }
+  return start;
+}
+
+// How many wrappers in a row are looked through for a shell reading standard input.
+constexpr int kMaxWrappedShell = 8;
+
+// A shell run through wrappers (`echo ... | sudo sh`, `sudo -u x bash <<EOF`) reads the
+// standard input of the command the wrappers are: its heredoc, here-string or pipe.
+void add_wrapped_shell_input(const LineCommands& line, const FoundCommand& found, std::string route,
+                             Words words, std::vector<InnerLine>& out) {
+  for (int peeled = 0; peeled < kMaxWrappedShell && !words.empty(); ++peeled) {
+    const std::string_view name = base_name(words[0].value);
+    const WrapperRule* rule = find_wrapper(name);
+    if (rule == nullptr || !rule->subcommand.empty()) return;
+    const Words args = words.subspan(1);
+    const ParsedArgs parsed = parse_args(args, spec_of(*rule));
+    if (rule->command_option != '\0' && command_option(*rule, args, parsed)) return;
+    route.append(" ").append(name);
+    if (rule->form == InnerForm::ShellString) {
+      if (!parsed.has('c') && (parsed.rest >= args.size() || parsed.has('s'))) {
+        add_standard_input(line, found, route, out);
+      }
+      return;
+    }
+    if (rule->form != InnerForm::Words || runs_nothing(parsed, *rule)) return;
+    words = args.subspan(command_start(*rule, args, parsed));
+  }
+}
+
+void add_wrapped(const LineCommands& line, const FoundCommand& found, const WrapperRule& rule,
+                 Words args, const ParsedArgs& parsed, std::vector<InnerLine>& out) {
+  const bool neutral = rule.role == WrapperRole::Neutral;
+  if (rule.command_option != '\0') {
+    if (auto value = command_option(rule, args, parsed)) {
+      std::string command(*value);
+      if (parsed.rest < args.size() && rule.skips_assignments) {
+        command.append(" ").append(join(args.subspan(parsed.rest), true));
+      }
+      out.push_back({std::move(command),
+                     route_name(rule) + " -" + std::string(1, rule.command_option),
+                     neutral,
+                     {}});
+      return;
+    }
+  }
+  std::size_t start = command_start(rule, args, parsed);
+  if (rule.form == InnerForm::AfterDashDash) {
+    const auto dashes =
+        std::find_if(args.begin(), args.end(), [](const Word& w) { return w.value == "--"; });
+    if (dashes == args.end()) return;
+    start = static_cast<std::size_t>(dashes - args.begin()) + 1;
+  }
+  if (rule.form == InnerForm::Words && rule.subcommand.empty()) {
+    add_wrapped_shell_input(line, found, route_name(rule), args.subspan(start), out);
+  }
+  const Words command = before_argument_lists(args.subspan(start));
+  if (command.empty()) return;
+  out.push_back({join(command, rule.form != InnerForm::JoinedWords),
+                 route_name(rule),
+                 neutral,
+                 {},
+                 rule.name == "xargs" || rule.name == "parallel"});
+}
+
+bool is_exec_primary(std::string_view word) {
+  return word == "-exec" || word == "-execdir" || word == "-ok" || word == "-okdir";
+}
+
+// find's primaries are not options: every -exec ... ; or -exec ... {} + is a command.
+void add_find(Words args, std::vector<InnerLine>& out) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (!is_exec_primary(args[i].value)) continue;
+    const std::string route = "find " + args[i].value;
+    std::size_t end = i + 1;
+    while (end < args.size() && args[end].value != ";" &&
+           !(args[end].value == "+" && args[end - 1].value == "{}")) {
+      ++end;
+    }
+    const Words command = args.subspan(i + 1, end - i - 1);
+    if (!command.empty()) out.push_back({join(command, true), route, true, {}, true});
+    i = end;
+  }
+}
+
+// A one-liner's program: read with its language's grammar, its library calls that run
+// commands or delete files become inner lines. A program in a language without a grammar
+// here that names such a call is asked about.
+void add_program(const InterpreterRule& rule, std::string route, std::string_view program,
+                 std::vector<InnerLine>& out) {
+  if (rule.language == Language::Other) {
+    if (auto found = names_a_shell_out(rule, program)) {
+      InnerLine line;
+      line.route = std::move(route);
+      line.unreadable = "the program names " + std::string(*found) + ", which can run commands";
+      out.push_back(std::move(line));
+    }
+    return;
+  }
+  ProgramLines read = read_program(rule.language, program);
+  // Not neutral: the program may do more than the commands it runs.
+  for (std::string& command : read.lines) {
+    out.push_back({std::move(command), route, false, {}, false});
+  }
+  if (!read.unreadable.empty()) {
+    InnerLine line;
+    line.route = std::move(route);
+    line.unreadable = std::move(read.unreadable);
+    out.push_back(std::move(line));
+  }
+}
+
+void add_interpreter(const InterpreterRule& rule, std::string_view name, Words args,
+                     std::vector<InnerLine>& out) {
+  const OptionSpec spec{rule.short_with_value, rule.long_code_options, {}, false, true};
+  const ParsedArgs parsed = parse_args(args, spec);
+  for (const Option& option : parsed.options) {
+    const bool code = option.is_long
+                          ? std::find(rule.long_code_options.begin(), rule.long_code_options.end(),
+                                      option.name) != rule.long_code_options.end()
+                          : rule.code_options.find(option.name) != std::string::npos;
+    if (!code) continue;
+    // A short program option takes the next word when the cluster ends with it.
+    std::optional<std::string_view> program = option.value;
+    if (!program && option.word + 1 < args.size()) program = args[option.word + 1].value;
+    if (!program) continue;
+    add_program(rule,
+                std::string(name) + (option.is_long ? " --" : " -") + std::string(option.name),
+                *program, out);
+    return;
+  }
+}
+
+}  // namespace
+
+std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index) {
+  std::vector<InnerLine> out;
+  const FoundCommand& found = line.commands[index];
+  const std::string_view name = base_name(found.command.name());
+  Words args = found.command.args();
+  if (name == "find") {
+    add_find(args, out);
+    return out;
+  }
+  if ((name == "source" || name == ".") && !args.empty() && is_process_substitution(args[0])) {
+    InnerLine unknown;
+    unknown.route = std::string(name) + " <(...)";
+    unknown.unreadable = "runs a script read from another command's output";
+    out.push_back(std::move(unknown));
+    return out;
+  }
+  if (const InterpreterRule* interpreter = find_interpreter(name)) {
+    add_interpreter(*interpreter, name, args, out);
+    return out;
+  }
+  const WrapperRule* rule = find_wrapper(name);
+  if (rule == nullptr) return out;
+  if (!rule->subcommand.empty()) {
+    if (args.empty() || args[0].value != rule->subcommand) return out;
+    args = args.subspan(1);
+  }
+  const ParsedArgs parsed = parse_args(args, spec_of(*rule));
+  if (runs_nothing(parsed, *rule)) return out;
+  if (rule->form == InnerForm::ShellString) {
+    add_shell(line, found, *rule, args, parsed, out);
+  } else {
+    add_wrapped(line, found, *rule, args, parsed, out);
+  }
+  return out;
+}
+
+}  // namespace corvane::guarding

@@ -1,0 +1,610 @@
+#include "guard/programs.h"
+
+#include <tree_sitter/api.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+
+extern "C" const TSLanguage* tree_sitter_python(void);
+extern "C" const TSLanguage* tree_sitter_javascript(void);
+
+namespace corvane::guarding {
+namespace {
+
+// Longest program read; longer ones are not read.
+constexpr std::size_t kMaxProgramBytes = 16 * 1024;
+// Most command lines taken from one program, and most nodes of one literal expression.
+constexpr std::size_t kMaxLines = 16;
+constexpr std::size_t kMaxLiteralNodes = 1024;
+constexpr std::size_t kMaxChain = 16;
+
+struct ParserDeleter {
+  void operator()(TSParser* parser) const { ts_parser_delete(parser); }
+};
+struct TreeDeleter {
+  void operator()(TSTree* tree) const { ts_tree_delete(tree); }
+};
+using ParserPtr = std::unique_ptr<TSParser, ParserDeleter>;
+using TreePtr = std::unique_ptr<TSTree, TreeDeleter>;
+
+ParserPtr new_parser(const TSLanguage* language) {
+  ParserPtr parser(ts_parser_new());
+  if (!ts_parser_set_language(parser.get(), language)) return nullptr;
+  return parser;
+}
+
+// One parser per thread and language, as for bash.
+TSParser* thread_parser(Language language) {
+  thread_local const ParserPtr python = new_parser(tree_sitter_python());
+  thread_local const ParserPtr javascript = new_parser(tree_sitter_javascript());
+  TSParser* parser = language == Language::Python ? python.get() : javascript.get();
+  if (parser != nullptr) ts_parser_reset(parser);
+  return parser;
+}
+
+std::string_view kind_of(TSNode node) {
+  return ts_node_type(node);
+}
+
+std::string_view text_of(TSNode node, std::string_view code) {
+  const std::uint32_t begin = ts_node_start_byte(node);
+  const std::uint32_t end = ts_node_end_byte(node);
+  if (begin >= end || end > code.size()) return {};
+  return code.substr(begin, end - begin);
+}
+
+TSNode field(TSNode node, std::string_view name) {
+  return ts_node_child_by_field_name(node, name.data(), static_cast<std::uint32_t>(name.size()));
+}
+
+template <typename Visit>
+void for_each_named_child(TSNode node, Visit&& visit) {
+  if (ts_node_child_count(node) == 0) return;
+  TSTreeCursor cursor = ts_tree_cursor_new(node);
+  if (ts_tree_cursor_goto_first_child(&cursor)) {
+    do {
+      const TSNode child = ts_tree_cursor_current_node(&cursor);
+      if (ts_node_is_named(child) && kind_of(child) != "comment") visit(child);
+    } while (ts_tree_cursor_goto_next_sibling(&cursor));
+  }
+  ts_tree_cursor_delete(&cursor);
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Backslash escapes shared by Python and JavaScript string literals.
+std::string decode_escapes(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 >= text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char next = text[++i];
+    switch (next) {
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case '\n':
+        break;
+      case 'x':
+        if (i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
+          out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+          i += 2;
+        } else {
+          out += next;
+        }
+        break;
+      default:
+        out += next;
+    }
+  }
+  return out;
+}
+
+// A Python string without interpolation: its prefix says whether escapes count.
+std::optional<std::string> python_string(TSNode node, std::string_view code) {
+  std::optional<std::string> value = std::string();
+  bool raw = false;
+  for_each_named_child(node, [&](TSNode child) {
+    const std::string_view kind = kind_of(child);
+    if (kind == "string_start") {
+      const std::string_view start = text_of(child, code);
+      raw = start.find_first_of("rR") != std::string_view::npos;
+    } else if (kind == "string_content" && value) {
+      const std::string_view content = text_of(child, code);
+      *value += raw ? std::string(content) : decode_escapes(content);
+    } else if (kind == "interpolation") {
+      value.reset();
+    }
+  });
+  return value;
+}
+
+// A JavaScript string or a template without substitutions: the text between the quotes.
+std::optional<std::string> javascript_string(TSNode node, std::string_view code) {
+  bool substituted = false;
+  for_each_named_child(node, [&](TSNode child) {
+    substituted = substituted || kind_of(child) == "template_substitution";
+  });
+  const std::string_view text = text_of(node, code);
+  if (substituted || text.size() < 2) return std::nullopt;
+  return decode_escapes(text.substr(1, text.size() - 2));
+}
+
+bool is_plus(TSNode node, std::string_view code) {
+  const TSNode op = field(node, "operator");
+  return !ts_node_is_null(op) && text_of(op, code) == "+";
+}
+
+// The value of an expression built only of string literals and `+`, without recursion:
+// the parts are taken from an explicit stack, left to right.
+std::optional<std::string> literal_text(TSNode node, std::string_view code) {
+  std::string value;
+  std::vector<TSNode> stack{node};
+  std::size_t visited = 0;
+  while (!stack.empty()) {
+    if (++visited > kMaxLiteralNodes) return std::nullopt;
+    const TSNode part = stack.back();
+    stack.pop_back();
+    const std::string_view kind = kind_of(part);
+    if (kind == "string" && ts_node_child_count(part) > 0 &&
+        kind_of(ts_node_child(part, 0)) == "string_start") {
+      auto text = python_string(part, code);
+      if (!text) return std::nullopt;
+      value += *text;
+    } else if (kind == "string" || kind == "template_string") {
+      auto text = javascript_string(part, code);
+      if (!text) return std::nullopt;
+      value += *text;
+    } else if (kind == "concatenated_string" || kind == "parenthesized_expression") {
+      std::vector<TSNode> children;
+      for_each_named_child(part, [&](TSNode child) { children.push_back(child); });
+      stack.insert(stack.end(), children.rbegin(), children.rend());
+    } else if ((kind == "binary_operator" || kind == "binary_expression") && is_plus(part, code)) {
+      stack.push_back(field(part, "right"));
+      stack.push_back(field(part, "left"));
+    } else {
+      return std::nullopt;
+    }
+  }
+  return value;
+}
+
+std::optional<std::vector<std::string>> literal_list(TSNode node, std::string_view code) {
+  const std::string_view kind = kind_of(node);
+  if (kind != "list" && kind != "tuple" && kind != "array") return std::nullopt;
+  std::optional<std::vector<std::string>> words = std::vector<std::string>();
+  for_each_named_child(node, [&](TSNode child) {
+    if (!words) return;
+    auto word = literal_text(child, code);
+    if (word) {
+      words->push_back(std::move(*word));
+    } else {
+      words.reset();
+    }
+  });
+  return words;
+}
+
+// A word as the shell must see it to receive it unchanged.
+std::string shell_quoted(std::string_view word) {
+  constexpr std::string_view kPlain =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./=:@%+,-";
+  if (!word.empty() && word.find_first_not_of(kPlain) == std::string_view::npos) {
+    return std::string(word);
+  }
+  std::string out = "'";
+  for (char c : word) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+std::string joined(std::span<const std::string> words) {
+  std::string line;
+  for (const std::string& word : words) {
+    if (!line.empty()) line += ' ';
+    line += shell_quoted(word);
+  }
+  return line;
+}
+
+bool is_call(std::string_view kind) {
+  return kind == "call" || kind == "call_expression" || kind == "new_expression";
+}
+
+bool is_import(std::string_view kind) {
+  return kind == "import_statement" || kind == "import_from_statement";
+}
+
+// The module a program names: "node:fs" and "fs/promises" are fs.
+std::string module_name(std::string_view name) {
+  if (name.starts_with("node:")) name.remove_prefix(5);
+  if (name == "fs/promises") name = "fs";
+  return std::string(name);
+}
+
+// Positions in a node's children where a name is only a name, not a reference.
+bool is_naming_field(std::string_view field_name) {
+  return field_name == "function" || field_name == "constructor" || field_name == "object" ||
+         field_name == "attribute" || field_name == "property" || field_name == "name" ||
+         field_name == "alias" || field_name == "key" || field_name == "left";
+}
+
+class Reader {
+ public:
+  Reader(Language language, std::string_view code) : language_(language), code_(code) {}
+
+  ProgramLines run(TSNode root) {
+    TSTreeCursor cursor = ts_tree_cursor_new(root);
+    bool more = true;
+    while (more) {
+      const TSNode node = ts_tree_cursor_current_node(&cursor);
+      const char* field_name = ts_tree_cursor_current_field_name(&cursor);
+      const bool descend = visit(node, field_name != nullptr ? field_name : "");
+      if (descend && ts_tree_cursor_goto_first_child(&cursor)) continue;
+      while (!ts_tree_cursor_goto_next_sibling(&cursor)) {
+        if (!ts_tree_cursor_goto_parent(&cursor)) {
+          more = false;
+          break;
+        }
+      }
+    }
+    ts_tree_cursor_delete(&cursor);
+    return std::move(result_);
+  }
+
+ private:
+  bool visit(TSNode node, std::string_view field_name) {
+    const std::string_view kind = kind_of(node);
+    if (is_import(kind)) {
+      read_import(node);
+      return false;
+    }
+    if (kind == "assignment" || kind == "variable_declarator") read_assignment(node);
+    if (is_call(kind)) read_call(node);
+    if ((kind == "identifier" || kind == "attribute" || kind == "member_expression") &&
+        !is_naming_field(field_name)) {
+      check_reference(node);
+    }
+    return true;
+  }
+
+  void alias(std::string name, std::string target) {
+    if (name.empty() || target.empty()) return;
+    for (auto& [known, to] : aliases_) {
+      if (known == name) {
+        to = std::move(target);
+        return;
+      }
+    }
+    aliases_.emplace_back(std::move(name), std::move(target));
+  }
+
+  std::string aliased(std::string_view name) const {
+    for (const auto& [known, to] : aliases_) {
+      if (known == name) return to;
+    }
+    return std::string(name);
+  }
+
+  // import a.b, import a as x, from a import b as y, from a import *; and JavaScript's
+  // import x from 'm', import * as x from 'm', import { b as y } from 'm'.
+  void read_import(TSNode node) {
+    const TSNode source = field(node, "source");
+    if (!ts_node_is_null(source)) {
+      read_javascript_import(node, module_name(literal_text(source, code_).value_or("")));
+      return;
+    }
+    const TSNode from = field(node, "module_name");
+    const std::string module = ts_node_is_null(from) ? "" : std::string(text_of(from, code_));
+    for_each_named_child(node, [&](TSNode child) {
+      const std::string_view kind = kind_of(child);
+      if (kind == "wildcard_import") star_modules_.push_back(module);
+      if (ts_node_eq(child, from)) return;
+      if (kind == "dotted_name") {
+        const std::string_view name = text_of(child, code_);
+        if (module.empty()) {
+          alias(std::string(name.substr(0, name.find('.'))),
+                std::string(name.substr(0, name.find('.'))));
+        } else {
+          alias(std::string(name), module + "." + std::string(name));
+        }
+      } else if (kind == "aliased_import") {
+        const std::string name(text_of(field(child, "name"), code_));
+        alias(std::string(text_of(field(child, "alias"), code_)),
+              module.empty() ? name : module + "." + name);
+      }
+    });
+  }
+
+  void read_javascript_import(TSNode node, const std::string& module) {
+    if (module.empty()) return;
+    std::vector<TSNode> stack{node};
+    while (!stack.empty()) {
+      const TSNode part = stack.back();
+      stack.pop_back();
+      const std::string_view kind = kind_of(part);
+      if (kind == "import_specifier") {
+        const std::string name(text_of(field(part, "name"), code_));
+        const TSNode as = field(part, "alias");
+        alias(ts_node_is_null(as) ? name : std::string(text_of(as, code_)), module + "." + name);
+      } else if (kind == "identifier") {
+        alias(std::string(text_of(part, code_)), module);
+      } else if (kind == "import_clause" || kind == "named_imports" || kind == "namespace_import") {
+        for_each_named_child(part, [&](TSNode child) { stack.push_back(child); });
+      } else if (kind == "import_statement") {
+        for_each_named_child(part, [&](TSNode child) {
+          if (kind_of(child) == "import_clause") stack.push_back(child);
+        });
+      }
+    }
+  }
+
+  // x = os.system; const cp = require('child_process'); const { exec: run } = cp.
+  void read_assignment(TSNode node) {
+    const bool python = kind_of(node) == "assignment";
+    const TSNode target = field(node, python ? "left" : "name");
+    const TSNode value = field(node, python ? "right" : "value");
+    if (ts_node_is_null(target) || ts_node_is_null(value)) return;
+    const std::string resolved = resolve(value);
+    if (resolved.empty()) return;
+    if (kind_of(target) == "identifier" || kind_of(target) == "object_pattern") {
+      aliased_values_.push_back(ts_node_start_byte(value));
+    }
+    if (kind_of(target) == "identifier") {
+      alias(std::string(text_of(target, code_)), resolved);
+      return;
+    }
+    if (kind_of(target) != "object_pattern") return;
+    for_each_named_child(target, [&](TSNode entry) {
+      const std::string_view kind = kind_of(entry);
+      if (kind == "shorthand_property_identifier_pattern") {
+        const std::string name(text_of(entry, code_));
+        alias(name, resolved + "." + name);
+      } else if (kind == "pair_pattern") {
+        aliased_values_.push_back(ts_node_start_byte(field(entry, "value")));
+        alias(std::string(text_of(field(entry, "value"), code_)),
+              resolved + "." + std::string(text_of(field(entry, "key"), code_)));
+      }
+    });
+  }
+
+  // The dotted name an expression refers to ("os.system"), or empty. Chains of
+  // attributes are followed without recursion.
+  std::string resolve(TSNode node) const {
+    std::vector<std::string_view> attributes;
+    TSNode base = node;
+    while (kind_of(base) == "attribute" || kind_of(base) == "member_expression" ||
+           kind_of(base) == "parenthesized_expression") {
+      if (attributes.size() > kMaxChain) return {};
+      if (kind_of(base) == "parenthesized_expression") {
+        if (ts_node_named_child_count(base) != 1) return {};
+        base = ts_node_named_child(base, 0);
+        continue;
+      }
+      const bool python = kind_of(base) == "attribute";
+      attributes.push_back(text_of(field(base, python ? "attribute" : "property"), code_));
+      base = field(base, "object");
+      if (ts_node_is_null(base)) return {};
+    }
+    std::string name;
+    if (kind_of(base) == "identifier") {
+      name = aliased(text_of(base, code_));
+    } else if (is_call(kind_of(base))) {
+      name = imported_module(base);
+    }
+    if (name.empty()) return {};
+    for (auto it = attributes.rbegin(); it != attributes.rend(); ++it) {
+      name += '.';
+      name += *it;
+    }
+    if (name.starts_with("fs.promises.")) name.erase(2, 9);
+    return name;
+  }
+
+  // __import__('os'), importlib.import_module('os'), require('fs').
+  std::string imported_module(TSNode call) const {
+    const TSNode function = field(call, "function");
+    const std::string_view name = ts_node_is_null(function) ? "" : text_of(function, code_);
+    if (name != "__import__" && name != "require" && name != "importlib.import_module") return {};
+    const std::vector<TSNode> args = arguments(call);
+    if (args.empty()) return {};
+    return module_name(literal_text(args[0], code_).value_or(""));
+  }
+
+  std::vector<TSNode> arguments(TSNode call) const {
+    std::vector<TSNode> args;
+    const TSNode list = field(call, "arguments");
+    if (ts_node_is_null(list)) return args;
+    for_each_named_child(list, [&](TSNode child) { args.push_back(child); });
+    return args;
+  }
+
+  std::string function_of(TSNode call) const {
+    TSNode function = field(call, "function");
+    if (ts_node_is_null(function)) function = field(call, "constructor");
+    if (ts_node_is_null(function)) return {};
+    std::string name = resolve(function);
+    if (name.find('.') == std::string::npos) {
+      for (const std::string& module : star_modules_) {
+        if (find_shell_out(language_, module + "." + name) != nullptr) return module + "." + name;
+      }
+    }
+    return name;
+  }
+
+  void read_call(TSNode call) {
+    const std::string function = function_of(call);
+    const ShellOut* row = find_shell_out(language_, function);
+    if (row == nullptr) return;
+    std::vector<TSNode> args;
+    for (TSNode arg : arguments(call)) {
+      const std::string_view kind = kind_of(arg);
+      if (kind == "keyword_argument") continue;
+      if (kind == "list_splat" || kind == "dictionary_splat" || kind == "spread_element") {
+        return cannot_read(function);
+      }
+      args.push_back(arg);
+    }
+    if (auto line = command_of(*row, args)) {
+      if (result_.lines.size() < kMaxLines) {
+        result_.lines.push_back(std::move(*line));
+      } else {
+        cannot_read(function);
+      }
+    } else {
+      cannot_read(function);
+    }
+  }
+
+  std::optional<std::string> command_of(const ShellOut& row, const std::vector<TSNode>& args) {
+    const auto text = [&](std::size_t i) {
+      return i < args.size() ? literal_text(args[i], code_) : std::nullopt;
+    };
+    const auto list = [&](std::size_t i) {
+      return i < args.size() ? literal_list(args[i], code_) : std::nullopt;
+    };
+    switch (row.form) {
+      case ShellOutForm::CommandLine:
+        return text(0);
+      case ShellOutForm::LineOrWords:
+        if (auto line = text(0)) return line;
+        if (auto words = list(0)) return joined(*words);
+        return std::nullopt;
+      case ShellOutForm::FileAndArguments: {
+        auto file = text(0);
+        if (!file) return std::nullopt;
+        if (args.size() < 2 || kind_of(args[1]) == "object") return file;
+        auto words = list(1);
+        if (!words) return std::nullopt;
+        return *file + (words->empty() ? "" : " " + joined(*words));
+      }
+      case ShellOutForm::FileAndArgv: {
+        auto file = text(0);
+        auto words = list(1);
+        if (!file || !words) return std::nullopt;
+        if (!words->empty()) words->erase(words->begin());
+        return shell_quoted(*file) + (words->empty() ? "" : " " + joined(*words));
+      }
+      case ShellOutForm::FileAndArgvWords: {
+        auto file = text(0);
+        if (!file) return std::nullopt;
+        std::vector<std::string> words{*file};
+        for (std::size_t i = 2; i < args.size(); ++i) {
+          auto word = text(i);
+          if (!word) return std::nullopt;
+          words.push_back(std::move(*word));
+        }
+        return joined(words);
+      }
+      case ShellOutForm::RemoveTree:
+        if (auto path = text(0)) return "rm -rf " + shell_quoted(*path);
+        return std::nullopt;
+      case ShellOutForm::RemoveFile:
+        if (auto path = text(0)) return "rm -f " + shell_quoted(*path);
+        return std::nullopt;
+      case ShellOutForm::RemoveDirectory:
+        if (auto path = text(0)) return "rmdir " + shell_quoted(*path);
+        return std::nullopt;
+      case ShellOutForm::RemoveMaybeTree:
+        if (auto path = text(0)) {
+          return (recursive_option(args) ? "rm -rf " : "rm -f ") + shell_quoted(*path);
+        }
+        return std::nullopt;
+      case ShellOutForm::RunsBuiltCode:
+        return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  // An options object holding `recursive: true`.
+  bool recursive_option(const std::vector<TSNode>& args) const {
+    if (args.size() < 2 || kind_of(args[1]) != "object") return false;
+    bool recursive = false;
+    for_each_named_child(args[1], [&](TSNode pair) {
+      if (kind_of(pair) != "pair") return;
+      const std::string_view key = text_of(field(pair, "key"), code_);
+      const std::string_view value = text_of(field(pair, "value"), code_);
+      if ((key == "recursive" || key == "'recursive'" || key == "\"recursive\"") &&
+          value != "false") {
+        recursive = true;
+      }
+    });
+    return recursive;
+  }
+
+  // A function that runs commands, named other than as the callee of a call read above
+  // (handed around, called through a variable the guard does not follow).
+  void check_reference(TSNode node) {
+    const std::uint32_t start = ts_node_start_byte(node);
+    if (std::find(aliased_values_.begin(), aliased_values_.end(), start) != aliased_values_.end()) {
+      return;
+    }
+    const std::string name = resolve(node);
+    if (name.empty() || find_shell_out(language_, name) == nullptr) return;
+    cannot_read(name);
+  }
+
+  void cannot_read(std::string_view function) {
+    if (!result_.unreadable.empty()) return;
+    result_.unreadable =
+        "the program calls " + std::string(function) + " in a way the guard cannot read";
+  }
+
+  Language language_;
+  std::string_view code_;
+  std::vector<std::pair<std::string, std::string>> aliases_;
+  std::vector<std::string> star_modules_;
+  std::vector<std::uint32_t> aliased_values_;  // where values given a name start
+  ProgramLines result_;
+};
+
+}  // namespace
+
+ProgramLines read_program(Language language, std::string_view code) {
+  ProgramLines result;
+  if (language == Language::Other) return result;
+  if (code.size() > kMaxProgramBytes) {
+    result.unreadable = "the program is longer than the guard reads";
+    return result;
+  }
+  TSParser* parser = thread_parser(language);
+  if (parser == nullptr) {
+    result.unreadable = "the program's grammar is not available";
+    return result;
+  }
+  const TreePtr tree(ts_parser_parse_string(parser, nullptr, code.data(),
+                                            static_cast<std::uint32_t>(code.size())));
+  if (!tree) {
+    result.unreadable = "the program could not be parsed";
+    return result;
+  }
+  const TSNode root = ts_tree_root_node(tree.get());
+  result = Reader(language, code).run(root);
+  if (ts_node_has_error(root) && result.unreadable.empty()) {
+    result.unreadable = "the program does not parse";
+  }
+  return result;
+}
+
+}  // namespace corvane::guarding

@@ -1,0 +1,21 @@
+// Programs given to an interpreter on its command line (python -c, node -e), read with
+// the language's grammar: the shell command lines their library calls amount to.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/interpreters.h"
+
+namespace corvane::guarding {
+
+struct ProgramLines {
+  std::vector<std::string> lines;  // the command lines the program runs, in order
+  std::string unreadable;          // why some of it could not be read; empty when all could
+};
+
+// For Language::Other nothing is read: the result is empty.
+ProgramLines read_program(Language language, std::string_view code);
+
+}  // namespace corvane::guarding

@@ -1,0 +1,24 @@
+// Words of a bash syntax tree as the program receives them: quotes removed, escapes
+// decoded, expansions kept as written and flagged.
+#pragma once
+
+#include <tree_sitter/api.h>
+
+#include <string>
+#include <string_view>
+
+#include "guard/command.h"
+
+namespace corvane::guarding {
+
+// `source` is the line the tree was parsed from.
+Word read_word(TSNode node, std::string_view source);
+
+// The text a node covers.
+std::string_view node_text(TSNode node, std::string_view source);
+
+// The command line a backquoted substitution runs: inside backquotes a backslash
+// before ` \ or $ only escapes it.
+std::string unescape_backquoted(std::string_view body);
+
+}  // namespace corvane::guarding

@@ -1,0 +1,123 @@
+// The guard's walk of a line into simple commands: words as the program receives them,
+// redirections, pipes, and the substitutions left for inner lines.
+#include "guard/command_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "parse_tree.h"
+
+namespace corvane::guarding {
+namespace {
+
+LineCommands walk(const std::string& line) {
+  const ParsedLine parsed = parse_keeping_tree(line);
+  if (!parsed.tree) return {};
+  return walk_commands(ts_tree_root_node(parsed.tree.get()), line);
+}
+
+std::vector<std::string> values(const SimpleCommand& command) {
+  std::vector<std::string> out;
+  for (const Word& word : command.words) out.push_back(word.value);
+  return out;
+}
+
+struct WordCase {
+  std::string line;
+  std::vector<std::string> words;
+};
+
+TEST(CommandWalk, WordsAreUnquotedAsTheShellDoes) {
+  const std::vector<WordCase> cases = {
+      {"rm -rf /", {"rm", "-rf", "/"}},
+      {"'r'm \"-r\"f /", {"rm", "-rf", "/"}},
+      {"\\rm a\\ b", {"rm", "a b"}},
+      {"echo \"a\\\"b\\$c\\\\d\\e\"", {"echo", "a\"b$c\\d\\e"}},
+      {"echo $'a\\nb\\x41\\101\\''", {"echo", "a\nbAA'"}},
+      {"echo 'a\\nb'", {"echo", "a\\nb"}},
+      {"echo \"$HOME/x\" ${A}y", {"echo", "$HOME/x", "${A}y"}},
+      {"/usr/bin/sudo -u root -- ls", {"/usr/bin/sudo", "-u", "root", "--", "ls"}},
+  };
+  for (const WordCase& c : cases) {
+    const LineCommands found = walk(c.line);
+    ASSERT_EQ(found.commands.size(), 1u) << c.line;
+    EXPECT_EQ(values(found.commands[0].command), c.words) << c.line;
+  }
+}
+
+TEST(CommandWalk, WordFlags) {
+  const LineCommands found = walk("ls *.c ~/x {a,b} \"$X\" '$Y' \"*\"");
+  ASSERT_EQ(found.commands.size(), 1u);
+  const std::vector<Word>& words = found.commands[0].command.words;
+  ASSERT_EQ(words.size(), 7u);
+  EXPECT_TRUE(words[1].has_glob);
+  EXPECT_TRUE(words[2].has_tilde);
+  EXPECT_TRUE(words[3].has_brace);
+  EXPECT_TRUE(words[4].has_expansion);
+  EXPECT_TRUE(words[5].is_literal());
+  EXPECT_TRUE(words[6].is_literal());
+}
+
+TEST(CommandWalk, EveryCommandOfCompoundStatements) {
+  const LineCommands found =
+      walk("if a; then b; fi; for i in 1; do c; done; f() { d; }; (e); while g; do :; done");
+  std::vector<std::string> names;
+  for (const FoundCommand& command : found.commands) names.emplace_back(command.command.name());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "d", "e", "g", ":"}));
+}
+
+TEST(CommandWalk, PipesAndRedirections) {
+  const LineCommands found = walk("echo hi | tr a b > out 2>&1 | sh");
+  ASSERT_EQ(found.commands.size(), 3u);
+  const SimpleCommand& tr = found.commands[1].command;
+  EXPECT_TRUE(tr.piped_in);
+  EXPECT_TRUE(tr.piped_out);
+  EXPECT_EQ(found.commands[1].fed_by, 0u);
+  EXPECT_FALSE(found.commands[0].command.piped_in);
+  EXPECT_TRUE(found.commands[2].command.piped_in);
+  EXPECT_FALSE(found.commands[2].command.piped_out);
+  ASSERT_EQ(tr.redirects.size(), 2u);
+  EXPECT_EQ(tr.redirects[0].op, RedirectOp::Write);
+  EXPECT_EQ(tr.redirects[0].target.value, "out");
+  EXPECT_EQ(tr.redirects[1].op, RedirectOp::Duplicate);
+  EXPECT_EQ(tr.redirects[1].fd, 2u);
+}
+
+TEST(CommandWalk, HeredocsAndHereStrings) {
+  const LineCommands quoted = walk("cat <<'EOF' | sh\nrm -rf /\nEOF");
+  ASSERT_EQ(quoted.commands.size(), 2u);
+  const SimpleCommand& cat = quoted.commands[0].command;
+  ASSERT_EQ(cat.redirects.size(), 1u);
+  EXPECT_EQ(cat.redirects[0].op, RedirectOp::Heredoc);
+  EXPECT_EQ(cat.redirects[0].body, "rm -rf /\n");
+  EXPECT_FALSE(cat.redirects[0].body_expands);
+  EXPECT_TRUE(cat.piped_out);
+  EXPECT_EQ(quoted.commands[1].fed_by, 0u);
+
+  const LineCommands here = walk("sh <<< \"rm -rf /\"");
+  ASSERT_EQ(here.commands.size(), 1u);
+  ASSERT_EQ(here.commands[0].command.redirects.size(), 1u);
+  EXPECT_EQ(here.commands[0].command.redirects[0].op, RedirectOp::HereString);
+  EXPECT_EQ(here.commands[0].command.redirects[0].target.value, "rm -rf /");
+}
+
+TEST(CommandWalk, SubstitutionsAreInnerLinesNotCommands) {
+  const LineCommands found =
+      walk("X=$(a 1) echo \"`b \\`c\\``\" <(d) >(e) > \"$(f)\"; g $((1 + $(h)))");
+  std::vector<std::string> names;
+  for (const FoundCommand& command : found.commands) names.emplace_back(command.command.name());
+  EXPECT_EQ(names, (std::vector<std::string>{"echo", "g"}));
+  std::vector<std::pair<std::string, std::string>> inner;
+  for (const Substitution& s : found.substitutions) inner.emplace_back(s.label, s.body);
+  EXPECT_EQ(inner, (std::vector<std::pair<std::string, std::string>>{{"$(...)", "a 1"},
+                                                                     {"`...`", "b `c`"},
+                                                                     {"<(...)", "d"},
+                                                                     {">(...)", "e"},
+                                                                     {"$(...)", "f"},
+                                                                     {"$(...)", "h"}}));
+}
+
+}  // namespace
+}  // namespace corvane::guarding

@@ -1,0 +1,91 @@
+// Interpreter one-liners read with the Python and JavaScript grammars.
+#include "guard/programs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace corvane::guarding {
+namespace {
+
+struct Case {
+  Language language;
+  std::string_view code;
+  std::vector<std::string> lines;
+  bool readable;
+};
+
+TEST(Programs, LibraryCallsBecomeCommandLines) {
+  const Language py = Language::Python;
+  const Language js = Language::JavaScript;
+  const std::vector<Case> cases = {
+      {py, "import os; os.system('rm -rf /')", {"rm -rf /"}, true},
+      {py, "import os as o; o.system('rm ' \"-rf \" + '/tmp/x')", {"rm -rf /tmp/x"}, true},
+      {py, "from os import system as s\ns('id')", {"id"}, true},
+      {py, "from os import *; system('id')", {"id"}, true},
+      {py, "__import__('os').system('id')", {"id"}, true},
+      {py,
+       "import subprocess as sp; sp.run(['rm', '-rf', 'a b'], check=True)",
+       {"rm -rf 'a b'"},
+       true},
+      {py, "import subprocess; subprocess.Popen('ls | wc', shell=True)", {"ls | wc"}, true},
+      {py,
+       "import shutil, os; shutil.rmtree('/x'); os.remove('f'); os.rmdir('d')",
+       {"rm -rf /x", "rm -f f", "rmdir d"},
+       true},
+      {py, "import os; os.execvp('rm', ['rm', '-rf', '/'])", {"rm -rf /"}, true},
+      {py, "import os; os.system('a\\x41\\n')", {"aA\n"}, true},
+      {py, "import os; os.system(r'a\\n')", {"a\\n"}, true},
+      {py, "import os; f = os.system; f('id')", {"id"}, true},
+      {py, "print('os.system(1)')", {}, true},
+      {py, "import os; print(os.path.join('a', 'b'))", {}, true},
+      {py, "import os; os.system(cmd)", {}, false},
+      {py, "import os; os.system(f'rm {x}')", {}, false},
+      {py, "import os; threading.Thread(target=os.system, args=('id',))", {}, false},
+      {py, "exec('x')", {}, false},
+      {py, "import os; os.system(*args)", {}, false},
+      {py, "print(1", {}, false},
+      {js, "require('child_process').execSync('rm -rf /')", {"rm -rf /"}, true},
+      {js, "const cp = require('node:child_process'); cp.exec(`id`)", {"id"}, true},
+      {js,
+       "const { spawn: s } = require('child_process'); s('rm', ['-rf', '/'])",
+       {"rm -rf /"},
+       true},
+      {js, "import { execSync } from 'child_process'; execSync('id')", {"id"}, true},
+      {js,
+       "import * as fs from 'fs'; fs.rmSync('d', {recursive: true}); fs.unlinkSync('f')",
+       {"rm -rf d", "rm -f f"},
+       true},
+      {js, "require('fs/promises').rm('d')", {"rm -f d"}, true},
+      {js, "require('child_process').exec(`rm ${x}`)", {}, false},
+      {js, "eval('1')", {}, false},
+      {js, "new Function('return 1')()", {}, false},
+      {js, "console.log('child_process')", {}, true},
+  };
+  for (const Case& c : cases) {
+    const ProgramLines read = read_program(c.language, c.code);
+    EXPECT_EQ(read.lines, c.lines) << c.code;
+    EXPECT_EQ(read.unreadable.empty(), c.readable) << c.code << ": " << read.unreadable;
+  }
+}
+
+// Deep expressions are read without recursion, and bounded.
+TEST(Programs, DeepOrLongProgramsAreBounded) {
+  std::string concatenated = "import os; os.system('a'";
+  for (int i = 0; i < 3000; ++i) concatenated += " + 'a'";
+  concatenated += ")";
+  EXPECT_FALSE(read_program(Language::Python, concatenated).unreadable.empty());
+  std::string chain = "x";
+  for (int i = 0; i < 3000; ++i) chain += ".y";
+  EXPECT_TRUE(read_program(Language::JavaScript, chain + "()").unreadable.empty());
+  EXPECT_FALSE(read_program(Language::Python, std::string(20000, ' ')).unreadable.empty());
+  std::string many = "import os\n";
+  for (int i = 0; i < 40; ++i) many += "os.system('id')\n";
+  const ProgramLines read = read_program(Language::Python, many);
+  EXPECT_EQ(read.lines.size(), 16u);
+  EXPECT_FALSE(read.unreadable.empty());
+}
+
+}  // namespace
+}  // namespace corvane::guarding
