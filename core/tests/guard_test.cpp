@@ -356,3 +356,25 @@ TEST(Guard, WrittenFilesAndFunctionsLimitWhatTheScoreAllows) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// Escaped operators in a line parsed whole are word characters; other injection findings
+// still keep a read-only line from being allowed.
+TEST(Guard, EscapedOperatorsInWordsDoNotVetoReadOnlyLines) {
+  constexpr Case kCases[] = {
+      {"grep -n \"a\\|b\" f.py", kAllow},
+      {"find . -name '*.py' -exec grep -l x {} \\;", kAllow},
+      {"find . -name \"*.py\" | xargs grep -l \"a\\|b\" | head -5", kAllow},
+      {"grep -n \"a\\|b\" ${FILE}", kNone},
+      {"cat f | grep x\\;ls", kAllow},
+  };
+  expect_decisions(kCases);
+  ClassifyContext zsh = project();
+  zsh.shell = ShellKind::Zsh;
+  EXPECT_EQ(guard("grep -n \"a\\|b\" f.py", &zsh).decision, GuardDecision::Allow);
+}
+
+}  // namespace
+}  // namespace corvane

@@ -14,7 +14,9 @@
 #include "json_writer.h"
 #include "parse_tree.h"
 #include "rules/arguments.h"
+#include "rules/injection.h"
 #include "rules/paths.h"
+#include "rules/zsh.h"
 #include "text.h"
 
 namespace corvane {
@@ -37,6 +39,56 @@ bool hides_what_it_runs(RiskFactor factor) {
   return factor == RiskFactor::ShellInjection || factor == RiskFactor::ObfuscatedCommand ||
          factor == RiskFactor::ObfuscatedExfiltration ||
          factor == RiskFactor::CommandSubstitution || factor == RiskFactor::ProcessSubstitution;
+}
+
+// Escaped operators (\; \| \&) in a line the bash grammar read whole are characters of
+// words, never operators: find's "\;" terminator, grep's "a\|b" alternation. When they
+// are the only shell-injection findings of such a line, the finding hides nothing.
+bool only_escaped_operators_inject(std::string_view command, const AnalysisResult& analysis) {
+  if (analysis.parse_confidence != ParseConfidence::Full) return false;
+  for (const CommandAnalysis& c : analysis.sub_commands) {
+    for (const FlagAnalysis& f : c.flags) {
+      if (f.risk_factor == RiskFactor::ShellInjection) return false;
+    }
+  }
+  const auto rules = injection_rules();
+  const RuleMask fired = match_injection_rules(command);
+  bool escaped = false;
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    if (((fired >> i) & 1U) == 0 || rules[i].risk_factor != RiskFactor::ShellInjection) continue;
+    const bool operator_escape = rules[i].id == "escaped_semicolon" ||
+                                 rules[i].id == "escaped_pipe" ||
+                                 rules[i].id == "escaped_ampersand";
+    if (!operator_escape) return false;
+    escaped = true;
+  }
+  return escaped;
+}
+
+bool zsh_finds_shell_injection(std::string_view command) {
+  const auto rules = zsh_rules();
+  const RuleMask fired = match_zsh_rules(command);
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    if (((fired >> i) & 1U) != 0 && rules[i].risk_factor == RiskFactor::ShellInjection) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether classify found something that keeps a read-only row from vouching for the line.
+bool hides_what_it_runs(std::string_view command, const AnalysisResult& analysis, ShellKind shell) {
+  bool shell_injection = false;
+  for (RiskFactor factor : analysis.risk_factors) {
+    if (factor == RiskFactor::ShellInjection) {
+      shell_injection = true;
+    } else if (hides_what_it_runs(factor)) {
+      return true;
+    }
+  }
+  if (!shell_injection) return false;
+  if (shell == ShellKind::Zsh && zsh_finds_shell_injection(command)) return true;
+  return !only_escaped_operators_inject(command, analysis);
 }
 
 // `$(curl ...)` as a command: what runs is another command's output.
@@ -198,6 +250,8 @@ class Judge {
   }
 
  private:
+  ShellKind shell() const { return context_ != nullptr ? context_->shell : ShellKind::Bash; }
+
   const RuleConfig* classify_rules() const {
     return rules_.classify_rules ? &*rules_.classify_rules : nullptr;
   }
@@ -223,8 +277,7 @@ class Judge {
     Line& done = lines_[index];
     done.read_only = done.read_only && done.confidence == ParseConfidence::Full &&
                      done.floor == GuardDecision::Allow &&
-                     std::none_of(analysis.risk_factors.begin(), analysis.risk_factors.end(),
-                                  hides_what_it_runs);
+                     !hides_what_it_runs(command, analysis, shell());
     if (index == 0) analysis_ = std::move(analysis);
   }
 
