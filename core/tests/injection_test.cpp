@@ -16,7 +16,7 @@
 namespace corvane {
 namespace {
 
-using testing::fired_ids;
+using test::fired_ids;
 using Ids = std::vector<std::string_view>;
 
 Ids injection_ids(std::string_view text) {
@@ -427,7 +427,7 @@ TEST(InjectionRules, ScanAgreesWithPlainSubstringSearches) {
 }
 
 TEST(InjectionRules, ScanAgreesWithPlainSubstringSearchesOnTheCorpus) {
-  const auto commands = testing::corpus_commands();
+  const auto commands = test::corpus_commands();
   if (commands.empty()) GTEST_SKIP() << "corpus not present";
   for (const std::string& text : commands) {
     ASSERT_EQ(injection_ids(text), fired_ids(injection_rules(), reference_injection(text)))

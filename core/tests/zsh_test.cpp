@@ -13,7 +13,7 @@
 namespace corvane {
 namespace {
 
-using testing::fired_ids;
+using test::fired_ids;
 using Ids = std::vector<std::string_view>;
 
 Ids zsh_ids(std::string_view text) {
@@ -203,7 +203,7 @@ TEST(ZshRules, ScanAgreesWithPlainSubstringSearches) {
 }
 
 TEST(ZshRules, ScanAgreesWithPlainSubstringSearchesOnTheCorpus) {
-  const auto commands = testing::corpus_commands();
+  const auto commands = test::corpus_commands();
   if (commands.empty()) GTEST_SKIP() << "corpus not present";
   for (const std::string& text : commands) {
     ASSERT_EQ(zsh_ids(text), fired_ids(zsh_rules(), reference_zsh(text)))
