@@ -1,4 +1,4 @@
-#include "rules/injection.h"
+#include "detectors/injection.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "detector_test_support.h"
+#include "detectors/zsh.h"
 #include "rules/unicode.h"
-#include "rules/zsh.h"
 
 namespace corvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "rules/zsh.h"
+#include "detectors/zsh.h"
 
 #include <gtest/gtest.h>
 
