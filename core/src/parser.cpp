@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "corvane/corvane.h"
-#include "rules/unicode.h"
+#include "unicode.h"
 #include "walk.h"
 
 extern "C" const TSLanguage* tree_sitter_bash(void);

@@ -12,7 +12,7 @@
 
 #include "corvane/rule_config.h"
 #include "custom_rules.h"
-#include "rules/unicode.h"
+#include "unicode.h"
 
 namespace corvane {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "detector_test_support.h"
 #include "detectors/zsh.h"
-#include "rules/unicode.h"
+#include "unicode.h"
 
 namespace corvane {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "detector_test_support.h"
-#include "rules/unicode.h"
+#include "unicode.h"
 
 namespace corvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-#include "rules/unicode.h"
+#include "unicode.h"
 
 namespace corvane {
 namespace {

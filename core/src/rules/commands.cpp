@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rules/name_index.h"
+#include "name_index.h"
 
 namespace corvane {
 namespace {

@@ -1,5 +1,5 @@
 // The Unicode Alphabetic property as a sorted table of code point ranges.
-#include "rules/unicode.h"
+#include "unicode.h"
 
 #include <algorithm>
 #include <iterator>
