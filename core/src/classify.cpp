@@ -4,10 +4,10 @@
 
 #include "analyzer.h"
 #include "corvane/corvane.h"
-#include "mitre.h"
 #include "pipeline.h"
 #include "reason.h"
 #include "rules/commands.h"
+#include "rules/mitre.h"
 #include "scorer.h"
 #include "text.h"
 
