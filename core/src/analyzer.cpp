@@ -6,6 +6,7 @@
 #include "context.h"
 #include "detectors/injection.h"
 #include "detectors/zsh.h"
+#include "flag_match.h"
 #include "rules/capabilities.h"
 #include "rules/commands.h"
 #include "rules/paths.h"

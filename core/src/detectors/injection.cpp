@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 
+#include "text.h"
 #include "unicode.h"
 
 namespace corvane {
@@ -80,16 +81,6 @@ constexpr bool pipes_into_shell(std::string_view text, std::size_t bar) {
 
 constexpr bool starts_with_any(std::string_view text, std::string_view a, std::string_view b) {
   return text.starts_with(a) || text.starts_with(b);
-}
-
-// Non-ASCII White_Space characters; VT and FF are tested byte-wise.
-constexpr bool is_unicode_whitespace_at(std::string_view text, std::size_t pos) {
-  const Utf8Char ch = decode_utf8(text, pos);
-  return ch.code_point != kReplacementCharacter && is_white_space(ch.code_point);
-}
-
-constexpr bool is_control_byte(unsigned char byte) {
-  return byte <= 0x08 || (byte >= 0x0E && byte <= 0x1F) || byte == 0x7F;
 }
 
 // The whole scan. Rules decided by a combination of findings (brace, /proc environ,
@@ -184,10 +175,11 @@ class InjectionScan {
         fire(InjectionRule::CarriageReturn);
         break;
       default:
+        // NUL, VT, FF and CR have their own cases above.
         if (is_control_byte(byte)) {
           fire(InjectionRule::ControlCharacters);
         } else if (byte >= 0xC2) {
-          fire_if(is_unicode_whitespace_at(text_, i), InjectionRule::UnicodeWhitespace);
+          fire_if(white_space_length(text_, i) > 1, InjectionRule::UnicodeWhitespace);
         }
     }
   }
