@@ -47,16 +47,16 @@ TEST(ParseArgs, ReadsOptionsAsProgramsDo) {
       {&kRm, {"-rf", "/"}, "-r -f | /", 2},
       {&kRm, {"-r", "-f", "./x"}, "-r -f | ./x", 3},
       {&kRm, {"x", "--recursive", "y"}, "--recursive | x y", 3},
-      {&kRm, {"--rec", "x"}, "--recursive | x", 2},            // unique abbreviation
-      {&kRm, {"--", "-rf"}, "| -rf", 2},                       // "--" ends the options
-      {&kRm, {"-", "x"}, "| - x", 2},                          // a lone dash is an operand
-      {&kRm, {"--no-such=1", "x"}, "--no-such=1 | x", 2},      // unknown long kept as given
+      {&kRm, {"--rec", "x"}, "--recursive | x", 2},        // unique abbreviation
+      {&kRm, {"--", "-rf"}, "| -rf", 2},                   // "--" ends the options
+      {&kRm, {"-", "x"}, "| - x", 2},                      // a lone dash is an operand
+      {&kRm, {"--no-such=1", "x"}, "--no-such=1 | x", 2},  // unknown long kept as given
       {&kSudo, {"-u", "root", "bash", "-c", "x"}, "-u=root | bash -c x", 2},
       {&kSudo, {"-uroot", "-E", "ls", "-l"}, "-u=root -E | ls -l", 2},
       {&kSudo, {"--user=root", "ls"}, "--user=root | ls", 1},
       {&kSudo, {"--us", "root", "ls"}, "--user=root | ls", 2},
       {&kSudo, {"--", "-x"}, "| -x", 1},
-      {&kSudo, {"-u"}, "-u |", 1},                              // value missing at the end
+      {&kSudo, {"-u"}, "-u |", 1},  // value missing at the end
   };
   for (const Case& c : cases) {
     const std::vector<Word> words = words_of(c.words);
