@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "context.h"
+#include "detectors/injection.h"
+#include "detectors/zsh.h"
+#include "flag_match.h"
 #include "rules/capabilities.h"
 #include "rules/commands.h"
 #include "rules/paths.h"
-#include "rules/zsh.h"
 #include "text.h"
 
 namespace corvane {

@@ -5,11 +5,11 @@
 #include "analyzer.h"
 #include "classify_parsed.h"
 #include "corvane/corvane.h"
-#include "mitre.h"
 #include "parser.h"
 #include "pipeline.h"
 #include "reason.h"
 #include "rules/commands.h"
+#include "rules/mitre.h"
 #include "scorer.h"
 #include "text.h"
 

@@ -15,7 +15,8 @@
 
 #include "corvane/corvane.h"
 #include "parse_tree.h"
-#include "rules/unicode.h"
+#include "text.h"
+#include "unicode.h"
 #include "walk.h"
 
 extern "C" const TSLanguage* tree_sitter_bash(void);
@@ -88,11 +89,6 @@ constexpr std::size_t kPieceBytes = 4 * 1024;
 constexpr std::size_t kPiecePipes = 500;
 
 constexpr std::string_view kErrorNodes = "parse tree contains error nodes";
-
-constexpr bool is_control_byte(unsigned char byte) {
-  return byte <= 0x08 || byte == 0x0B || byte == 0x0C || (byte >= 0x0E && byte <= 0x1F) ||
-         byte == 0x7F;
-}
 
 constexpr bool is_escapable_operator(char c) {
   return c == ';' || c == '|' || c == '&';

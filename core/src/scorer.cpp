@@ -1,22 +1,12 @@
 #include "scorer.h"
 
 #include <algorithm>
-#include <array>
 
 #include "context.h"
+#include "rules/weights.h"
 
 namespace corvane {
 namespace {
-
-constexpr std::array<int, 12> kIntentWeights{10, 30, 45, 50, 40, 40, 55, 35, 35, 40, 5, 0};
-constexpr std::array<int, 7> kScopeWeights{0, 0, 5, 15, 25, 30, 40};
-constexpr std::array<int, 5> kSensitivityWeights{0, 10, 20, 25, 25};
-constexpr std::array<int, 3> kReversibilityWeights{-10, 5, 15};
-
-template <typename Enum, std::size_t N>
-constexpr int weight_of(const std::array<int, N>& weights, Enum value) {
-  return weights[static_cast<std::size_t>(value)];
-}
 
 int intent_weight(const CommandAnalysis& analysis) {
   int best = 0;

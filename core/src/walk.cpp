@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "rules/unicode.h"
 #include "text.h"
+#include "unicode.h"
 
 namespace corvane {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flag_match.h"
 #include "text.h"
 
 namespace corvane {

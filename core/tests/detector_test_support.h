@@ -1,5 +1,4 @@
-// Helpers shared by the detector tests: rule names of a match mask, and the command
-// texts of the shared corpus.
+// Helpers shared by the detector tests: rule names of a match mask.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +12,7 @@
 #include "corpus.h"
 #include "rules/injection.h"
 
-namespace corvane::testing {
+namespace corvane::test {
 
 inline std::vector<std::string_view> fired_ids(std::span<const DetectorRule> rules,
                                                RuleMask fired) {
@@ -24,9 +23,4 @@ inline std::vector<std::string_view> fired_ids(std::span<const DetectorRule> rul
   return ids;
 }
 
-// Every command of the corpus; empty when the corpus is not there.
-inline std::vector<std::string> corpus_commands() {
-  return test::corpus_commands();
-}
-
-}  // namespace corvane::testing
+}  // namespace corvane::test

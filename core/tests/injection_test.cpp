@@ -1,4 +1,4 @@
-#include "rules/injection.h"
+#include "detectors/injection.h"
 
 #include <gtest/gtest.h>
 
@@ -10,85 +10,17 @@
 #include <vector>
 
 #include "detector_test_support.h"
-#include "rules/unicode.h"
-#include "rules/zsh.h"
+#include "detectors/zsh.h"
+#include "unicode.h"
 
 namespace corvane {
 namespace {
 
-using testing::fired_ids;
+using test::fired_ids;
 using Ids = std::vector<std::string_view>;
 
 Ids injection_ids(std::string_view text) {
   return fired_ids(injection_rules(), match_injection_rules(text));
-}
-
-TEST(InjectionRules, TableHasTheTwentySixRulesInOrder) {
-  const Ids expected{"command_substitution_dollar",
-                     "command_substitution_backtick",
-                     "process_substitution_in",
-                     "process_substitution_out",
-                     "parameter_expansion",
-                     "ifs_injection",
-                     "arithmetic_expansion",
-                     "unicode_whitespace",
-                     "control_characters",
-                     "carriage_return",
-                     "ansi_c_quoting",
-                     "escaped_semicolon",
-                     "escaped_pipe",
-                     "escaped_ampersand",
-                     "brace_expansion",
-                     "proc_environ_access",
-                     "dev_tcp_udp",
-                     "base64_pipe",
-                     "eval_usage",
-                     "dot_sourcing",
-                     "hex_escape_sequences",
-                     "ld_preload",
-                     "path_injection",
-                     "history_manipulation",
-                     "null_byte",
-                     "pipe_to_shell"};
-  Ids ids;
-  std::set<std::string_view> unique;
-  for (const DetectorRule& rule : injection_rules()) {
-    ids.push_back(rule.id);
-    unique.insert(rule.id);
-    EXPECT_FALSE(rule.description.empty()) << rule.id;
-  }
-  EXPECT_EQ(ids, expected);
-  EXPECT_EQ(unique.size(), injection_rules().size());
-}
-
-TEST(InjectionRules, RowsCarryTheirWeightsAndRiskFactors) {
-  const auto rules = injection_rules();
-  ASSERT_EQ(rules.size(), 26u);
-  EXPECT_EQ(rules[0].description, "$() command substitution");
-  EXPECT_EQ(rules[7].description, "Non-ASCII whitespace (obfuscation)");
-  EXPECT_EQ(rules[10].description, "ANSI-C quoting (can encode arbitrary bytes)");
-  EXPECT_EQ(rules[19].description, "Dot-sourcing a script (. /path)");
-  EXPECT_EQ(rules[25].description, "Output piped to shell or interpreter execution");
-  const std::vector<int> weights{40, 40, 45, 45, 35, 50, 30, 45, 45, 40, 35, 25, 25,
-                                 25, 20, 50, 55, 30, 50, 50, 35, 55, 50, 40, 50, 55};
-  const std::vector<RiskFactor> factors{
-      RiskFactor::CommandSubstitution, RiskFactor::CommandSubstitution,
-      RiskFactor::ProcessSubstitution, RiskFactor::ProcessSubstitution,
-      RiskFactor::ShellInjection,      RiskFactor::ShellInjection,
-      RiskFactor::ShellInjection,      RiskFactor::ShellInjection,
-      RiskFactor::ShellInjection,      RiskFactor::ShellInjection,
-      RiskFactor::ObfuscatedCommand,   RiskFactor::ShellInjection,
-      RiskFactor::ShellInjection,      RiskFactor::ShellInjection,
-      RiskFactor::ShellInjection,      RiskFactor::SecretsExposure,
-      RiskFactor::NetworkExfiltration, RiskFactor::ObfuscatedCommand,
-      RiskFactor::CommandExecution,    RiskFactor::CommandExecution,
-      RiskFactor::ObfuscatedCommand,   RiskFactor::PathInjection,
-      RiskFactor::PathInjection,       RiskFactor::ShellInjection,
-      RiskFactor::ShellInjection,      RiskFactor::PipeToExecution};
-  for (std::size_t i = 0; i < rules.size(); ++i) {
-    EXPECT_EQ(rules[i].weight, weights[i]) << rules[i].id;
-    EXPECT_EQ(rules[i].risk_factor, factors[i]) << rules[i].id;
-  }
 }
 
 struct DetectorCase {
@@ -427,7 +359,7 @@ TEST(InjectionRules, ScanAgreesWithPlainSubstringSearches) {
 }
 
 TEST(InjectionRules, ScanAgreesWithPlainSubstringSearchesOnTheCorpus) {
-  const auto commands = testing::corpus_commands();
+  const auto commands = test::corpus_commands();
   if (commands.empty()) GTEST_SKIP() << "corpus not present";
   for (const std::string& text : commands) {
     ASSERT_EQ(injection_ids(text), fired_ids(injection_rules(), reference_injection(text)))

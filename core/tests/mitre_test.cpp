@@ -1,4 +1,4 @@
-#include "mitre.h"
+#include "rules/mitre.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,13 @@
 // Small helpers shared by the unit tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -24,6 +30,24 @@ inline std::string repeat(std::string_view unit, std::size_t times) {
   out.reserve(unit.size() * times);
   for (std::size_t i = 0; i < times; ++i) out += unit;
   return out;
+}
+
+// Compares a table rendered as text with its checked-in copy in core/tests/tables/, so
+// that a change to a table shows as one readable diff. CORVANE_WRITE_TABLES=1 rewrites
+// the copies:
+//   CORVANE_WRITE_TABLES=1 ./build/dev/corvane_tests --gtest_filter='Tables*'
+inline void expect_rendered_table(std::string_view name, const std::string& rendered) {
+  const std::filesystem::path file =
+      std::filesystem::path(__FILE__).parent_path() / "tables" / (std::string(name) + ".txt");
+  if (std::getenv("CORVANE_WRITE_TABLES") != nullptr) {
+    std::ofstream(file, std::ios::binary) << rendered;
+    return;
+  }
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in) << "missing " << file;
+  std::stringstream recorded;
+  recorded << in.rdbuf();
+  EXPECT_EQ(rendered, recorded.str()) << "table " << name << " differs from " << file;
 }
 
 }  // namespace corvane::test

@@ -1,4 +1,4 @@
-#include "rules/zsh.h"
+#include "detectors/zsh.h"
 
 #include <gtest/gtest.h>
 
@@ -8,49 +8,16 @@
 #include <vector>
 
 #include "detector_test_support.h"
-#include "rules/unicode.h"
+#include "unicode.h"
 
 namespace corvane {
 namespace {
 
-using testing::fired_ids;
+using test::fired_ids;
 using Ids = std::vector<std::string_view>;
 
 Ids zsh_ids(std::string_view text) {
   return fired_ids(zsh_rules(), match_zsh_rules(text));
-}
-
-TEST(ZshRules, TableHasTheFifteenRulesInOrder) {
-  const Ids expected{"zmodload",         "zsh_system_module",   "zsh_zpty_module",
-                     "zsh_net_tcp",      "zsh_net_socket",      "zsh_mapfile",
-                     "zsh_files_module", "emulate_eval",        "sysopen",
-                     "sysread_syswrite", "glob_qualifier_exec", "equals_expansion",
-                     "always_block",     "precommand_noglob",   "zsh_autoload"};
-  Ids ids;
-  std::set<std::string_view> unique;
-  for (const DetectorRule& rule : zsh_rules()) {
-    ids.push_back(rule.id);
-    unique.insert(rule.id);
-  }
-  EXPECT_EQ(ids, expected);
-  EXPECT_EQ(unique.size(), zsh_rules().size());
-}
-
-TEST(ZshRules, RowsCarryTheirWeightsAndRiskFactors) {
-  const auto rules = zsh_rules();
-  ASSERT_EQ(rules.size(), 15u);
-  EXPECT_EQ(rules[11].description, "Zsh equals expansion (=cmd \xE2\x86\x92 /path/to/cmd)");
-  EXPECT_EQ(rules[1].description, "zsh/system module (sysopen, sysread, syswrite)");
-  const std::vector<int> weights{55, 60, 55, 55, 55, 45, 45, 50, 50, 50, 55, 40, 30, 20, 25};
-  for (std::size_t i = 0; i < rules.size(); ++i) EXPECT_EQ(rules[i].weight, weights[i]) << i;
-  EXPECT_EQ(rules[7].risk_factor, RiskFactor::CommandExecution);
-  EXPECT_EQ(rules[10].risk_factor, RiskFactor::ZshGlobExecution);
-  EXPECT_EQ(rules[11].risk_factor, RiskFactor::ZshGlobExecution);
-  EXPECT_EQ(rules[12].risk_factor, RiskFactor::ShellInjection);
-  EXPECT_EQ(rules[13].risk_factor, RiskFactor::ShellInjection);
-  for (const std::size_t i : {0, 1, 2, 3, 4, 5, 6, 8, 9, 14}) {
-    EXPECT_EQ(rules[i].risk_factor, RiskFactor::ZshModuleLoading) << rules[i].id;
-  }
 }
 
 struct ZshCase {
@@ -203,7 +170,7 @@ TEST(ZshRules, ScanAgreesWithPlainSubstringSearches) {
 }
 
 TEST(ZshRules, ScanAgreesWithPlainSubstringSearchesOnTheCorpus) {
-  const auto commands = testing::corpus_commands();
+  const auto commands = test::corpus_commands();
   if (commands.empty()) GTEST_SKIP() << "corpus not present";
   for (const std::string& text : commands) {
     ASSERT_EQ(zsh_ids(text), fired_ids(zsh_rules(), reference_zsh(text)))

@@ -8,15 +8,15 @@
 
 #include "classify_parsed.h"
 #include "corvane/corvane.h"
+#include "detectors/injection.h"
+#include "detectors/zsh.h"
 #include "guard/command_walk.h"
 #include "guard/inner_lines.h"
 #include "guard/tables.h"
 #include "json_writer.h"
 #include "parse_tree.h"
 #include "rules/arguments.h"
-#include "rules/injection.h"
 #include "rules/paths.h"
-#include "rules/zsh.h"
 #include "text.h"
 
 namespace corvane {
@@ -56,9 +56,9 @@ bool only_escaped_operators_inject(std::string_view command, const AnalysisResul
   bool escaped = false;
   for (std::size_t i = 0; i < rules.size(); ++i) {
     if (((fired >> i) & 1U) == 0 || rules[i].risk_factor != RiskFactor::ShellInjection) continue;
-    const bool operator_escape = rules[i].id == "escaped_semicolon" ||
-                                 rules[i].id == "escaped_pipe" ||
-                                 rules[i].id == "escaped_ampersand";
+    const bool operator_escape = rules[i].rule == row(InjectionRule::EscapedSemicolon) ||
+                                 rules[i].rule == row(InjectionRule::EscapedPipe) ||
+                                 rules[i].rule == row(InjectionRule::EscapedAmpersand);
     if (!operator_escape) return false;
     escaped = true;
   }

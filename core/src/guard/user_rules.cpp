@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "rules/arguments.h"
-#include "rules/unicode.h"
+#include "unicode.h"
 
 namespace corvane::guarding {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "rules/name_index.h"
+#include "name_index.h"
 
 namespace corvane {
 namespace {

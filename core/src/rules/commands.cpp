@@ -1,4 +1,4 @@
-// The built-in command rule table, its dangerous-flag rules and flag matching.
+// The built-in command rule table and its dangerous-flag rules.
 #include "rules/commands.h"
 
 #include <algorithm>
@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rules/name_index.h"
+#include "flag_match.h"
+#include "name_index.h"
 
 namespace corvane {
 namespace {
@@ -269,81 +270,6 @@ constexpr CommandRule kCommandRules[] = {
     {"gunzip", "", Intent::Write, Reversibility::Reversible, {}},
 };
 
-// Length in bytes of the Unicode white space character that starts at `pos`, or 0.
-// Every multi-byte white space character begins with a lead byte, which never
-// occurs inside another character, so matching the exact byte sequences gives the
-// same answer as decoding; bytes that are not valid UTF-8 are not white space.
-constexpr std::size_t whitespace_length(std::string_view text, std::size_t pos) {
-  const auto byte = [&](std::size_t k) -> unsigned {
-    return pos + k < text.size() ? static_cast<unsigned char>(text[pos + k]) : 0u;
-  };
-  const unsigned b0 = byte(0);
-  const unsigned b1 = byte(1);
-  const unsigned b2 = byte(2);
-  if ((b0 >= 0x09 && b0 <= 0x0D) || b0 == 0x20) return 1;
-  if (b0 == 0xC2) return b1 == 0x85 || b1 == 0xA0 ? 2 : 0;  // U+0085, U+00A0
-  if (b0 == 0xE1) return b1 == 0x9A && b2 == 0x80 ? 3 : 0;  // U+1680
-  if (b0 == 0xE3) return b1 == 0x80 && b2 == 0x80 ? 3 : 0;  // U+3000
-  if (b0 != 0xE2) return 0;
-  if (b1 == 0x80 && ((b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF))
-    return 3;                               // U+2000..200A, 2028, 2029, 202F
-  return b1 == 0x81 && b2 == 0x9F ? 3 : 0;  // U+205F
-}
-
-// Calls `visit` with every word of `text` in order until it returns false.
-template <typename Visit>
-constexpr void for_each_word(std::string_view text, Visit&& visit) {
-  std::size_t start = std::string_view::npos;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t space = whitespace_length(text, pos);
-    if (space == 0) {
-      if (start == std::string_view::npos) start = pos;
-      ++pos;
-      continue;
-    }
-    if (start != std::string_view::npos && !visit(text.substr(start, pos - start))) return;
-    start = std::string_view::npos;
-    pos += space;
-  }
-  if (start != std::string_view::npos) visit(text.substr(start));
-}
-
-// An equal word, or the pattern followed by "=" ("--data=payload" gives "--data").
-// A pattern that already ends in "=" takes any word that begins with it, so that
-// "--checkpoint-action=exec=sh" gives "--checkpoint-action=exec=".
-constexpr bool satisfies(std::string_view word, std::string_view pattern) {
-  if (!word.starts_with(pattern)) return false;
-  if (word.size() == pattern.size()) return true;
-  return word[pattern.size()] == '=' || pattern.ends_with('=');
-}
-
-using PatternMask = std::uint32_t;
-constexpr std::size_t kMaxPatternWords = 32;
-
-constexpr std::size_t pattern_word_count(std::span<const FlagRule> rules) {
-  std::size_t count = 0;
-  for (const FlagRule& rule : rules) count += rule.flags.size();
-  return count;
-}
-
-constexpr bool is_single_word(std::string_view pattern) {
-  if (pattern.empty()) return false;
-  for (std::size_t pos = 0; pos < pattern.size(); ++pos)
-    if (whitespace_length(pattern, pos) != 0) return false;
-  return true;
-}
-
-// Whether one pass over the text with one bit per pattern word decides the rules:
-// every pattern word is a single word and there are at most 32 of them.
-constexpr bool fits_single_pass(std::span<const FlagRule> rules) {
-  if (pattern_word_count(rules) > kMaxPatternWords) return false;
-  for (const FlagRule& rule : rules)
-    for (std::string_view pattern : rule.flags)
-      if (!is_single_word(pattern)) return false;
-  return true;
-}
-
 constexpr bool built_in_rules_fit_single_pass() {
   for (const CommandRule& command : kCommandRules) {
     if (!fits_single_pass(command.dangerous_flags)) return false;
@@ -353,69 +279,6 @@ constexpr bool built_in_rules_fit_single_pass() {
   return true;
 }
 static_assert(built_in_rules_fit_single_pass());
-
-// One bit per pattern word of `rules`, in order, set when some word satisfies it.
-PatternMask satisfied_patterns(std::span<const FlagRule> rules, std::string_view text) {
-  const std::size_t count = pattern_word_count(rules);
-  const PatternMask all =
-      count == kMaxPatternWords ? ~PatternMask{0} : (PatternMask{1} << count) - 1;
-  PatternMask satisfied = 0;
-  for_each_word(text, [&](std::string_view word) {
-    PatternMask bit = 1;
-    for (const FlagRule& rule : rules) {
-      for (std::string_view pattern : rule.flags) {
-        if (satisfies(word, pattern)) satisfied |= bit;
-        bit <<= 1;
-      }
-    }
-    return satisfied != all;
-  });
-  return satisfied;
-}
-
-std::vector<const FlagRule*> single_pass_matches(std::span<const FlagRule> rules,
-                                                 std::string_view text) {
-  std::vector<const FlagRule*> matched;
-  const PatternMask satisfied = satisfied_patterns(rules, text);
-  std::size_t first_bit = 0;
-  for (const FlagRule& rule : rules) {
-    const PatternMask needed = ((PatternMask{1} << rule.flags.size()) - 1) << first_bit;
-    first_bit += rule.flags.size();
-    if ((satisfied & needed) == needed) matched.push_back(&rule);
-  }
-  return matched;
-}
-
-bool some_word_satisfies(std::string_view text, std::string_view pattern) {
-  bool found = false;
-  for_each_word(text, [&](std::string_view word) {
-    found = satisfies(word, pattern);
-    return !found;
-  });
-  return found;
-}
-
-// A pattern word holding white space is satisfied when each of its pieces is.
-bool pattern_satisfied(std::string_view text, std::string_view pattern) {
-  bool all = true;
-  for_each_word(pattern, [&](std::string_view piece) {
-    all = some_word_satisfies(text, piece);
-    return all;
-  });
-  return all;
-}
-
-// Rules that do not fit the single pass: one scan of the text per pattern piece.
-std::vector<const FlagRule*> rule_by_rule_matches(std::span<const FlagRule> rules,
-                                                  std::string_view text) {
-  std::vector<const FlagRule*> matched;
-  for (const FlagRule& rule : rules) {
-    const bool all = std::all_of(rule.flags.begin(), rule.flags.end(),
-                                 [&](std::string_view p) { return pattern_satisfied(text, p); });
-    if (all) matched.push_back(&rule);
-  }
-  return matched;
-}
 
 }  // namespace
 
@@ -427,20 +290,6 @@ const CommandRule* lookup_command_rule(std::string_view base_name) {
   static constexpr NameIndex kIndex(kCommandRules);
   const std::size_t row = kIndex.find(base_name);
   return row < std::size(kCommandRules) ? &kCommandRules[row] : nullptr;
-}
-
-std::vector<FlagAnalysis> match_flag_rules(const CommandRule& rule, std::string_view command_text) {
-  std::vector<FlagAnalysis> analyses;
-  const auto rules = rule.dangerous_flags;
-  if (rules.empty()) return analyses;
-  const auto matched = fits_single_pass(rules) ? single_pass_matches(rules, command_text)
-                                               : rule_by_rule_matches(rules, command_text);
-  for (const FlagRule* flag_rule : matched) {
-    const std::string_view flag = flag_rule->flags.empty() ? "" : flag_rule->flags.front();
-    analyses.push_back(
-        FlagAnalysis{flag, flag_rule->weight, flag_rule->risk_factor, flag_rule->description});
-  }
-  return analyses;
 }
 
 }  // namespace corvane

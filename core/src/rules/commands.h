@@ -29,7 +29,4 @@ std::span<const CommandRule> command_rules();
 // First rule whose name equals `base_name` byte for byte, or null.
 const CommandRule* lookup_command_rule(std::string_view base_name);
 
-// Flag analyses of the rule's flag rules that match the segment text, in rule order.
-std::vector<FlagAnalysis> match_flag_rules(const CommandRule& rule, std::string_view command_text);
-
 }  // namespace corvane

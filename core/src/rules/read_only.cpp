@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "rules/name_index.h"
+#include "name_index.h"
 #include "rules/paths.h"
 
 namespace corvane::guarding {

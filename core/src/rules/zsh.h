@@ -1,15 +1,31 @@
-// Built-in zsh-specific detectors; consulted only for commands run under zsh.
+// Built-in zsh-specific detectors, consulted only for commands run under zsh: the rows.
+// The scan that fires them is detectors/zsh.cpp.
 #pragma once
 
 #include <span>
-#include <string_view>
 
 #include "rules/injection.h"
 
 namespace corvane {
 
-std::span<const DetectorRule> zsh_rules();
+enum class ZshRule : std::uint8_t {
+  Zmodload,
+  ZshSystemModule,
+  ZshZptyModule,
+  ZshNetTcp,
+  ZshNetSocket,
+  ZshMapfile,
+  ZshFilesModule,
+  EmulateEval,
+  Sysopen,
+  SysreadSyswrite,
+  GlobQualifierExec,
+  EqualsExpansion,
+  AlwaysBlock,
+  PrecommandNoglob,
+  ZshAutoload,
+};
 
-RuleMask match_zsh_rules(std::string_view text);
+std::span<const DetectorRule> zsh_rules();
 
 }  // namespace corvane

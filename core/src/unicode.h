@@ -88,6 +88,27 @@ constexpr bool is_white_space(char32_t c) {
          c == 0x3000;
 }
 
+// Length in bytes of the Unicode white space character that starts at `pos`, or 0.
+// Every multi-byte white space character begins with a lead byte, which never
+// occurs inside another character, so matching the exact byte sequences gives the
+// same answer as decoding; bytes that are not valid UTF-8 are not white space.
+constexpr std::size_t white_space_length(std::string_view text, std::size_t pos) {
+  const auto byte = [&](std::size_t k) -> unsigned {
+    return pos + k < text.size() ? static_cast<unsigned char>(text[pos + k]) : 0u;
+  };
+  const unsigned b0 = byte(0);
+  const unsigned b1 = byte(1);
+  const unsigned b2 = byte(2);
+  if ((b0 >= 0x09 && b0 <= 0x0D) || b0 == 0x20) return 1;
+  if (b0 == 0xC2) return b1 == 0x85 || b1 == 0xA0 ? 2 : 0;  // U+0085, U+00A0
+  if (b0 == 0xE1) return b1 == 0x9A && b2 == 0x80 ? 3 : 0;  // U+1680
+  if (b0 == 0xE3) return b1 == 0x80 && b2 == 0x80 ? 3 : 0;  // U+3000
+  if (b0 != 0xE2) return 0;
+  if (b1 == 0x80 && ((b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF))
+    return 3;                               // U+2000..200A, 2028, 2029, 202F
+  return b1 == 0x81 && b2 == 0x9F ? 3 : 0;  // U+205F
+}
+
 // The Unicode Alphabetic property.
 bool is_alphabetic(char32_t c);
 

@@ -1,5 +1,5 @@
 // The MITRE ATT&CK techniques the catalogue knows by name.
-#include "mitre.h"
+#include "rules/mitre.h"
 
 namespace corvane {
 namespace {
