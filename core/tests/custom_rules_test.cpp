@@ -184,7 +184,7 @@ TEST_P(CustomRulesFormat, ReadsEntries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CustomRules, CustomRulesFormat, testing::ValuesIn(kFormatCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CustomRulesNotation, BothArrayOfTablesNotationsAgree) {
   const auto headers = RuleConfig::from_toml(

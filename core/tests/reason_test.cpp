@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Information command: targeting home directory"},
         ReasonCase{"curl_upload", analysis({I::Network}, {Target{}}, {RF::NetworkExfiltration}),
                    "Network operation: potential data exfiltration"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Composition, ReasonCases,
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonCase{"path_written_as_typed",
                    analysis({I::Read}, {target("\"/etc/pa ss\"", S::System)}),
                    "File read: targeting system path \"/etc/pa ss\""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(Reason, EveryIntentHasItsLabel) {
   const std::vector<std::string> labels{"File read",           "File write",
