@@ -51,18 +51,6 @@ void apply_score_overrides(const RuleConfig& rules, std::vector<CommandAnalysis>
   }
 }
 
-std::uint8_t with_parse_penalty(int score, ParseConfidence confidence) {
-  switch (confidence) {
-    case ParseConfidence::Partial:
-      return static_cast<std::uint8_t>(std::min(score, 95) + 5);
-    case ParseConfidence::Fallback:
-      return static_cast<std::uint8_t>(std::min(score, 90) + 10);
-    case ParseConfidence::Full:
-      break;
-  }
-  return static_cast<std::uint8_t>(score);
-}
-
 RiskLevel level_for(std::uint8_t score) {
   if (score <= 20) return RiskLevel::Safe;
   if (score <= 50) return RiskLevel::Caution;
@@ -127,6 +115,18 @@ std::string overall_reason(const std::vector<CommandAnalysis>& analyses,
 }
 
 }  // namespace
+
+std::uint8_t with_parse_penalty(int score, ParseConfidence confidence) {
+  switch (confidence) {
+    case ParseConfidence::Partial:
+      return static_cast<std::uint8_t>(std::min(score, 95) + 5);
+    case ParseConfidence::Fallback:
+      return static_cast<std::uint8_t>(std::min(score, 90) + 10);
+    case ParseConfidence::Full:
+      break;
+  }
+  return static_cast<std::uint8_t>(score);
+}
 
 AnalysisResult classify_parsed(std::string_view command, ParsedCommand parsed,
                                const ClassifyContext* context, const RuleConfig* rules) {

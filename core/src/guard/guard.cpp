@@ -148,18 +148,6 @@ GuardDecision decision_for_score(std::uint8_t score, const GuardPolicy& policy) 
   return GuardDecision::None;
 }
 
-std::uint8_t with_parse_penalty(int score, ParseConfidence confidence) {
-  switch (confidence) {
-    case ParseConfidence::Partial:
-      return static_cast<std::uint8_t>(std::min(score, 95) + 5);
-    case ParseConfidence::Fallback:
-      return static_cast<std::uint8_t>(std::min(score, 90) + 10);
-    case ParseConfidence::Full:
-      break;
-  }
-  return static_cast<std::uint8_t>(score);
-}
-
 std::string row_reason(const RowMatch& row) {
   return std::string(row.table) + ": " + std::string(row.description);
 }
