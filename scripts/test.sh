@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the C++ unit tests (ctest) and the Python
+# Sets up, checks the C++ formatting, builds and runs every test: the C++ unit tests (ctest) and the Python
 # tests against the installed package; between the two, the sanitizer builds and the
 # short fuzz runs (scripts/sanitize.sh; CORVANE_SKIP_SANITIZE=1 leaves them out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/format-check.sh
 
 cmake -S . -B build/dev -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=ON >/dev/null
 cmake --build build/dev

@@ -18,7 +18,6 @@ namespace {
 
 using json::Writer;
 
-
 void write_target(Writer& w, const Target& target) {
   w.raw(R"({"path":)");
   w.optional_string(target.path);
