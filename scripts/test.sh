@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, checks the C++ formatting, builds and runs every test: the C++ unit tests (ctest) and the Python
-# tests against the installed package; between the two, the sanitizer builds and the
-# short fuzz runs (scripts/sanitize.sh; CORVANE_SKIP_SANITIZE=1 leaves them out).
+# Sets up, checks the C++ formatting, builds and runs every test: the C++ unit tests
+# (ctest) and the Python tests against the installed package; between the two, the
+# sanitizer builds and the short fuzz runs (scripts/sanitize.sh; CORVANE_SKIP_SANITIZE=1 leaves them out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
