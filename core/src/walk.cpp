@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "syntax_tree.h"
 #include "text.h"
 #include "unicode.h"
 
@@ -72,42 +73,11 @@ std::string_view SourceText::text(TSNode node) const {
 
 namespace {
 
-std::string_view kind_of(TSNode node) {
-  return ts_node_type(node);
-}
 bool is_named(TSNode node) {
   return ts_node_is_named(node);
 }
 std::string text_of(TSNode node, const SourceText& source) {
   return std::string(source.text(node));
-}
-
-// A tree cursor that is released with its scope.
-class Cursor {
- public:
-  explicit Cursor(TSNode node) : cursor_(ts_tree_cursor_new(node)) {}
-  ~Cursor() { ts_tree_cursor_delete(&cursor_); }
-  Cursor(const Cursor&) = delete;
-  Cursor& operator=(const Cursor&) = delete;
-
-  TSNode node() const { return ts_tree_cursor_current_node(&cursor_); }
-  bool first_child() { return ts_tree_cursor_goto_first_child(&cursor_); }
-  bool next_sibling() { return ts_tree_cursor_goto_next_sibling(&cursor_); }
-  // False at the node the cursor was made for.
-  bool parent() { return ts_tree_cursor_goto_parent(&cursor_); }
-
- private:
-  TSTreeCursor cursor_;
-};
-
-template <typename Visit>
-void for_each_child(TSNode node, Visit&& visit) {
-  if (ts_node_child_count(node) == 0) return;
-  Cursor cursor(node);
-  if (!cursor.first_child()) return;
-  do {
-    visit(cursor.node());
-  } while (cursor.next_sibling());
 }
 
 template <typename Visit>

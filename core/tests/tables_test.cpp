@@ -43,21 +43,20 @@ std::string render(std::span<const DetectorRule> rules) {
   return out;
 }
 
-// The rows, their order and their count are in the rendered copies.
-TEST(Tables, InjectionDetectors) {
-  const auto rules = injection_rules();
+// The rows, their order and their count are in the rendered copies; ids are unique.
+void expect_detector_table(std::string_view name, std::span<const DetectorRule> rules) {
   std::set<std::string_view> ids;
   for (const DetectorRule& r : rules) ids.insert(r.id);
-  EXPECT_EQ(ids.size(), rules.size());
-  test::expect_rendered_table("injection", render(rules));
+  EXPECT_EQ(ids.size(), rules.size()) << name;
+  test::expect_rendered_table(name, render(rules));
+}
+
+TEST(Tables, InjectionDetectors) {
+  expect_detector_table("injection", injection_rules());
 }
 
 TEST(Tables, ZshDetectors) {
-  const auto rules = zsh_rules();
-  std::set<std::string_view> ids;
-  for (const DetectorRule& r : rules) ids.insert(r.id);
-  EXPECT_EQ(ids.size(), rules.size());
-  test::expect_rendered_table("zsh", render(rules));
+  expect_detector_table("zsh", zsh_rules());
 }
 
 TEST(Tables, CommandsAndTheirFlags) {

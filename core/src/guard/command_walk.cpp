@@ -4,28 +4,13 @@
 #include <charconv>
 
 #include "guard/words.h"
+#include "syntax_tree.h"
 
 namespace corvane::guarding {
 namespace {
 
-std::string_view kind_of(TSNode node) {
-  return ts_node_type(node);
-}
-
 bool is_redirect_kind(std::string_view kind) {
   return kind == "file_redirect" || kind == "heredoc_redirect" || kind == "herestring_redirect";
-}
-
-template <typename Visit>
-void for_each_child(TSNode node, Visit&& visit) {
-  if (ts_node_child_count(node) == 0) return;
-  TSTreeCursor cursor = ts_tree_cursor_new(node);
-  if (ts_tree_cursor_goto_first_child(&cursor)) {
-    do {
-      visit(ts_tree_cursor_current_node(&cursor));
-    } while (ts_tree_cursor_goto_next_sibling(&cursor));
-  }
-  ts_tree_cursor_delete(&cursor);
 }
 
 struct OperatorRule {

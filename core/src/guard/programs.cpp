@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+#include "syntax_tree.h"
+
 extern "C" const TSLanguage* tree_sitter_python(void);
 extern "C" const TSLanguage* tree_sitter_javascript(void);
 
@@ -45,32 +47,11 @@ TSParser* thread_parser(Language language) {
   return parser;
 }
 
-std::string_view kind_of(TSNode node) {
-  return ts_node_type(node);
-}
-
-std::string_view text_of(TSNode node, std::string_view code) {
-  const std::uint32_t begin = ts_node_start_byte(node);
-  const std::uint32_t end = ts_node_end_byte(node);
-  if (begin >= end || end > code.size()) return {};
-  return code.substr(begin, end - begin);
-}
-
-TSNode field(TSNode node, std::string_view name) {
-  return ts_node_child_by_field_name(node, name.data(), static_cast<std::uint32_t>(name.size()));
-}
-
 template <typename Visit>
 void for_each_named_child(TSNode node, Visit&& visit) {
-  if (ts_node_child_count(node) == 0) return;
-  TSTreeCursor cursor = ts_tree_cursor_new(node);
-  if (ts_tree_cursor_goto_first_child(&cursor)) {
-    do {
-      const TSNode child = ts_tree_cursor_current_node(&cursor);
-      if (ts_node_is_named(child) && kind_of(child) != "comment") visit(child);
-    } while (ts_tree_cursor_goto_next_sibling(&cursor));
-  }
-  ts_tree_cursor_delete(&cursor);
+  for_each_child(node, [&](TSNode child) {
+    if (ts_node_is_named(child) && kind_of(child) != "comment") visit(child);
+  });
 }
 
 int hex_value(char c) {
@@ -123,10 +104,10 @@ std::optional<std::string> python_string(TSNode node, std::string_view code) {
   for_each_named_child(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
     if (kind == "string_start") {
-      const std::string_view start = text_of(child, code);
+      const std::string_view start = node_text(child, code);
       raw = start.find_first_of("rR") != std::string_view::npos;
     } else if (kind == "string_content" && value) {
-      const std::string_view content = text_of(child, code);
+      const std::string_view content = node_text(child, code);
       *value += raw ? std::string(content) : decode_escapes(content);
     } else if (kind == "interpolation") {
       value.reset();
@@ -141,14 +122,14 @@ std::optional<std::string> javascript_string(TSNode node, std::string_view code)
   for_each_named_child(node, [&](TSNode child) {
     substituted = substituted || kind_of(child) == "template_substitution";
   });
-  const std::string_view text = text_of(node, code);
+  const std::string_view text = node_text(node, code);
   if (substituted || text.size() < 2) return std::nullopt;
   return decode_escapes(text.substr(1, text.size() - 2));
 }
 
 bool is_plus(TSNode node, std::string_view code) {
   const TSNode op = field(node, "operator");
-  return !ts_node_is_null(op) && text_of(op, code) == "+";
+  return !ts_node_is_null(op) && node_text(op, code) == "+";
 }
 
 // The value of an expression built only of string literals and `+`, without recursion:
@@ -316,13 +297,13 @@ class Reader {
       return;
     }
     const TSNode from = field(node, "module_name");
-    const std::string module = ts_node_is_null(from) ? "" : std::string(text_of(from, code_));
+    const std::string module = ts_node_is_null(from) ? "" : std::string(node_text(from, code_));
     for_each_named_child(node, [&](TSNode child) {
       const std::string_view kind = kind_of(child);
       if (kind == "wildcard_import") star_modules_.push_back(module);
       if (ts_node_eq(child, from)) return;
       if (kind == "dotted_name") {
-        const std::string_view name = text_of(child, code_);
+        const std::string_view name = node_text(child, code_);
         if (module.empty()) {
           alias(std::string(name.substr(0, name.find('.'))),
                 std::string(name.substr(0, name.find('.'))));
@@ -330,8 +311,8 @@ class Reader {
           alias(std::string(name), module + "." + std::string(name));
         }
       } else if (kind == "aliased_import") {
-        const std::string name(text_of(field(child, "name"), code_));
-        alias(std::string(text_of(field(child, "alias"), code_)),
+        const std::string name(node_text(field(child, "name"), code_));
+        alias(std::string(node_text(field(child, "alias"), code_)),
               module.empty() ? name : module + "." + name);
       }
     });
@@ -345,11 +326,11 @@ class Reader {
       stack.pop_back();
       const std::string_view kind = kind_of(part);
       if (kind == "import_specifier") {
-        const std::string name(text_of(field(part, "name"), code_));
+        const std::string name(node_text(field(part, "name"), code_));
         const TSNode as = field(part, "alias");
-        alias(ts_node_is_null(as) ? name : std::string(text_of(as, code_)), module + "." + name);
+        alias(ts_node_is_null(as) ? name : std::string(node_text(as, code_)), module + "." + name);
       } else if (kind == "identifier") {
-        alias(std::string(text_of(part, code_)), module);
+        alias(std::string(node_text(part, code_)), module);
       } else if (kind == "import_clause" || kind == "named_imports" || kind == "namespace_import") {
         for_each_named_child(part, [&](TSNode child) { stack.push_back(child); });
       } else if (kind == "import_statement") {
@@ -372,19 +353,19 @@ class Reader {
       aliased_values_.push_back(ts_node_start_byte(value));
     }
     if (kind_of(target) == "identifier") {
-      alias(std::string(text_of(target, code_)), resolved);
+      alias(std::string(node_text(target, code_)), resolved);
       return;
     }
     if (kind_of(target) != "object_pattern") return;
     for_each_named_child(target, [&](TSNode entry) {
       const std::string_view kind = kind_of(entry);
       if (kind == "shorthand_property_identifier_pattern") {
-        const std::string name(text_of(entry, code_));
+        const std::string name(node_text(entry, code_));
         alias(name, resolved + "." + name);
       } else if (kind == "pair_pattern") {
         aliased_values_.push_back(ts_node_start_byte(field(entry, "value")));
-        alias(std::string(text_of(field(entry, "value"), code_)),
-              resolved + "." + std::string(text_of(field(entry, "key"), code_)));
+        alias(std::string(node_text(field(entry, "value"), code_)),
+              resolved + "." + std::string(node_text(field(entry, "key"), code_)));
       }
     });
   }
@@ -403,13 +384,13 @@ class Reader {
         continue;
       }
       const bool python = kind_of(base) == "attribute";
-      attributes.push_back(text_of(field(base, python ? "attribute" : "property"), code_));
+      attributes.push_back(node_text(field(base, python ? "attribute" : "property"), code_));
       base = field(base, "object");
       if (ts_node_is_null(base)) return {};
     }
     std::string name;
     if (kind_of(base) == "identifier") {
-      name = aliased(text_of(base, code_));
+      name = aliased(node_text(base, code_));
     } else if (is_call(kind_of(base))) {
       name = imported_module(base);
     }
@@ -425,7 +406,7 @@ class Reader {
   // __import__('os'), importlib.import_module('os'), require('fs').
   std::string imported_module(TSNode call) const {
     const TSNode function = field(call, "function");
-    const std::string_view name = ts_node_is_null(function) ? "" : text_of(function, code_);
+    const std::string_view name = ts_node_is_null(function) ? "" : node_text(function, code_);
     if (name != "__import__" && name != "require" && name != "importlib.import_module") return {};
     const std::vector<TSNode> args = arguments(call);
     if (args.empty()) return {};
@@ -543,8 +524,8 @@ class Reader {
     bool recursive = false;
     for_each_named_child(args[1], [&](TSNode pair) {
       if (kind_of(pair) != "pair") return;
-      const std::string_view key = text_of(field(pair, "key"), code_);
-      const std::string_view value = text_of(field(pair, "value"), code_);
+      const std::string_view key = node_text(field(pair, "key"), code_);
+      const std::string_view value = node_text(field(pair, "value"), code_);
       if ((key == "recursive" || key == "'recursive'" || key == "\"recursive\"") &&
           value != "false") {
         recursive = true;

@@ -4,26 +4,16 @@
 #include <array>
 #include <cstdint>
 
+#include "syntax_tree.h"
+
 namespace corvane::guarding {
 namespace {
 
-std::string_view kind_of(TSNode node) {
-  return ts_node_type(node);
-}
-
-// Calls visit(child, index) for each child in order, with one cursor (indexed access
-// to children costs time linear in the index).
+// Calls visit(child, index) for each child in order.
 template <typename Visit>
-void for_each_child(TSNode node, Visit&& visit) {
-  if (ts_node_child_count(node) == 0) return;
-  TSTreeCursor cursor = ts_tree_cursor_new(node);
-  if (ts_tree_cursor_goto_first_child(&cursor)) {
-    std::size_t index = 0;
-    do {
-      visit(ts_tree_cursor_current_node(&cursor), index++);
-    } while (ts_tree_cursor_goto_next_sibling(&cursor));
-  }
-  ts_tree_cursor_delete(&cursor);
+void for_each_indexed_child(TSNode node, Visit&& visit) {
+  std::size_t index = 0;
+  for_each_child(node, [&](TSNode child) { visit(child, index++); });
 }
 
 bool is_expansion_kind(std::string_view kind) {
@@ -152,7 +142,7 @@ void add_string(TSNode node, std::string_view source, Word& word) {
   const std::uint32_t end = ts_node_end_byte(node);
   std::uint32_t at = ts_node_start_byte(node) + (kind_of(node) == "translated_string" ? 2 : 1);
   const std::uint32_t close = end > at ? end - 1 : at;
-  for_each_child(node, [&](TSNode child, std::size_t) {
+  for_each_child(node, [&](TSNode child) {
     if (!ts_node_is_named(child)) return;
     const std::uint32_t begin = ts_node_start_byte(child);
     if (begin > at) add_double_quoted(source.substr(at, begin - at), word);
@@ -191,13 +181,6 @@ void add_part(TSNode node, std::string_view source, bool first_part, Word& word,
 
 }  // namespace
 
-std::string_view node_text(TSNode node, std::string_view source) {
-  const std::uint32_t begin = ts_node_start_byte(node);
-  const std::uint32_t end = ts_node_end_byte(node);
-  if (begin >= end || end > source.size()) return {};
-  return source.substr(begin, end - begin);
-}
-
 Word read_word(TSNode node, std::string_view source) {
   Word word;
   word.raw = std::string(node_text(node, source));
@@ -206,7 +189,7 @@ Word read_word(TSNode node, std::string_view source) {
     add_part(node, source, true, word, brace_open);
     return word;
   }
-  for_each_child(node, [&](TSNode part, std::size_t index) {
+  for_each_indexed_child(node, [&](TSNode part, std::size_t index) {
     add_part(part, source, index == 0, word, brace_open);
   });
   return word;

@@ -8,14 +8,12 @@
 #include <string_view>
 
 #include "guard/command.h"
+#include "syntax_tree.h"
 
 namespace corvane::guarding {
 
 // `source` is the line the tree was parsed from.
 Word read_word(TSNode node, std::string_view source);
-
-// The text a node covers.
-std::string_view node_text(TSNode node, std::string_view source);
 
 // The command line a backquoted substitution runs: inside backquotes a backslash
 // before ` \ or $ only escapes it.
