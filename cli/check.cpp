@@ -25,8 +25,10 @@ std::string readable(const GuardVerdict& verdict, bool colour) {
     }
     text += fmt::format("  {} {}\n", paint("risk factors:", kDim, colour), factors);
   }
+  // The guard's reason only where it says more than the classification's.
+  const bool repeats = verdict.reason.find(result.reason) != std::string::npos;
   text += fmt::format("  {} {} ({})\n", paint("guard:", kDim, colour), name(verdict.decision),
-                      printable(verdict.reason));
+                      repeats ? fmt::format("score {}", verdict.score) : printable(verdict.reason));
   return text;
 }
 

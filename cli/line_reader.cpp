@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace corvane::cli {
@@ -10,15 +11,14 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
 
-// Appends up to `size` bytes; the count read, 0 at the end, -1 on error.
+// Appends up to `size` bytes (at most kBlock); the count read, 0 at the end, -1 on error.
 ssize_t read_some(int fd, std::string& out, std::size_t size) {
-  const std::size_t old = out.size();
-  out.resize(old + size);
+  char block[kBlock];
   ssize_t n;
   do {
-    n = ::read(fd, out.data() + old, size);
+    n = ::read(fd, block, std::min(size, kBlock));
   } while (n < 0 && errno == EINTR);
-  out.resize(old + static_cast<std::size_t>(n > 0 ? n : 0));
+  if (n > 0) out.append(block, static_cast<std::size_t>(n));
   return n;
 }
 

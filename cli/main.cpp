@@ -31,9 +31,13 @@ int main(int argc, char** argv) {
   CheckOptions check;
   AuditOptions audit;
   HookOptions hook;
-  CLI::App* check_command = add_check(app, check);
-  CLI::App* audit_command = add_audit(app, audit);
-  CLI::App* hook_command = add_hook(app, hook);
+  // Only the options of the command named are set up (a hook call's start-up is mostly
+  // this); all of them for help and usage errors.
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  const bool all = first != "check" && first != "audit" && first != "hook";
+  CLI::App* check_command = all || first == "check" ? add_check(app, check) : nullptr;
+  CLI::App* audit_command = all || first == "audit" ? add_audit(app, audit) : nullptr;
+  CLI::App* hook_command = all || first == "hook" ? add_hook(app, hook) : nullptr;
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -44,9 +48,9 @@ int main(int argc, char** argv) {
     return usage_error(error.what());
   }
   try {
-    if (check_command->parsed()) return run_check(check);
-    if (audit_command->parsed()) return run_audit(audit);
-    if (hook_command->parsed()) return run_hook(hook);
+    if (check_command != nullptr && check_command->parsed()) return run_check(check);
+    if (audit_command != nullptr && audit_command->parsed()) return run_audit(audit);
+    if (hook_command != nullptr && hook_command->parsed()) return run_hook(hook);
   } catch (const UsageError& error) {
     return usage_error(error.what());
   }
