@@ -5,6 +5,7 @@ import os
 import pty
 import subprocess
 import sys
+import unicodedata
 from pathlib import Path
 
 import pytest
@@ -184,6 +185,34 @@ def test_control_characters_in_a_command_are_escaped_on_output():
     assert "\\x1b[2J" in text and "\\u202e" in text and "\\t" in text
     # The JSON form keeps the command exactly (escaped the JSON way).
     assert json_lines(run("check", "--json", command).stdout)[0]["command"] == command
+
+
+def python_printable(text: str) -> str:
+    """The escaping of the earlier Python command, less unassigned code points (kept)."""
+    out = []
+    for ch in text:
+        if ch.isprintable() or unicodedata.category(ch) == "Cn":
+            out.append(ch)
+        elif ch in "\t\n\r":
+            out.append({"\t": "\\t", "\n": "\\n", "\r": "\\r"}[ch])
+        elif ord(ch) < 0x100:
+            out.append(f"\\x{ord(ch):02x}")
+        elif ord(ch) < 0x10000:
+            out.append(f"\\u{ord(ch):04x}")
+        else:
+            out.append(f"\\U{ord(ch):08x}")
+    return "".join(out)
+
+
+def test_escaping_follows_the_unicode_categories():
+    # Every code point of the first planes' busy blocks, and the edges of the others.
+    sample = [c for c in range(1, 0x3100) if c != 0x20]
+    sample += [0xD7FF, 0xE000, 0xF8FF, 0xF900, 0xFEFF, 0xFFF9, 0xFFFB, 0xFFFC, 0x110BD, 0x13430,
+               0x1BCA3, 0x1D173, 0x1D17A, 0x1D17B, 0x1F600, 0xE0001, 0xE0020, 0xE007F, 0xE0100,
+               0xF0000, 0xFFFFD, 0x100000, 0x10FFFD]
+    command = "echo " + "".join(chr(c) for c in sample)
+    first_line = run("check", command).stdout.decode().split("\n")[0]
+    assert first_line[23:] == python_printable(command)
 
 
 def test_colour_only_on_a_terminal_without_no_color():
