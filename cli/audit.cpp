@@ -17,6 +17,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "audit_summary.h"
 #include "commands.h"
@@ -138,14 +139,74 @@ void work(Shared& shared, AuditForm form, const ClassifyContext* context, const 
   shared.changed.notify_all();
 }
 
-// Waits for `ready` under the lock, showing progress meanwhile.
-template <typename Ready>
-void wait_showing(Shared& shared, std::unique_lock<std::mutex>& lock, const Progress& progress,
-                  Ready ready) {
-  while (!shared.changed.wait_for(lock, kProgressInterval, ready)) {
-    progress.show(shared.lines_done, shared.bytes_done);
+// Worker threads over a bounded queue of chunks, each with a summary of its own.
+class Pool {
+ public:
+  Pool(std::size_t workers, std::size_t top_n, const Progress& progress,
+       const ClassifyContext* context, const GuardPolicy& policy)
+      : workers_(workers), top_n_(top_n), progress_(progress), context_(context), policy_(policy) {
+    shared_.capacity = 2 * workers;
   }
-}
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+  ~Pool() { close(); }
+
+  bool started() const { return !threads_.empty(); }
+
+  // The form is known once the first line that is not blank has been read.
+  void start(AuditForm form) {
+    shared_.running = workers_;
+    for (std::size_t i = 0; i < workers_; ++i) {
+      AuditSummary& summary = summaries_.emplace_back(top_n_);
+      threads_.emplace_back(work, std::ref(shared_), form, context_, std::cref(policy_),
+                            std::ref(summary));
+    }
+  }
+
+  void submit(Chunk&& chunk) {
+    std::unique_lock lock(shared_.mutex);
+    wait_showing(lock, [this] { return shared_.queue.size() < shared_.capacity; });
+    shared_.queue.push_back(std::move(chunk));
+    lock.unlock();
+    shared_.changed.notify_all();
+  }
+
+  // Waits for every chunk submitted; the workers' summaries merged.
+  AuditSummary finish() {
+    close();
+    AuditSummary summary(top_n_);
+    for (const AuditSummary& part : summaries_) summary.merge(part);
+    return summary;
+  }
+
+ private:
+  template <typename Ready>
+  void wait_showing(std::unique_lock<std::mutex>& lock, Ready ready) {
+    while (!shared_.changed.wait_for(lock, kProgressInterval, ready)) {
+      progress_.show(shared_.lines_done, shared_.bytes_done);
+    }
+  }
+
+  void close() {
+    {
+      std::unique_lock lock(shared_.mutex);
+      shared_.closed = true;
+      shared_.changed.notify_all();
+      wait_showing(lock, [this] { return shared_.running == 0; });
+    }
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+  }
+
+  std::size_t workers_;
+  std::size_t top_n_;
+  const Progress& progress_;
+  const ClassifyContext* context_;
+  const GuardPolicy& policy_;
+  Shared shared_;
+  std::deque<AuditSummary> summaries_;  // stable addresses
+  std::vector<std::thread> threads_;
+};
 
 AuditForm detect_form(std::string_view first) {
   const std::size_t start = first.find_first_not_of(" \t\r\n\v\f");
@@ -153,6 +214,8 @@ AuditForm detect_form(std::string_view first) {
   const JsonDocument document = parse_json(first);
   return document.valid && document.value.is_object() ? AuditForm::Jsonl : AuditForm::Lines;
 }
+
+constexpr int kMaxJobs = 256;
 
 std::size_t worker_count(int jobs) {
   if (jobs > 0) return static_cast<std::size_t>(jobs);
@@ -174,8 +237,38 @@ std::optional<Input> open_input(const std::string& source) {
     if (S_ISREG(info.st_mode)) input.size = static_cast<std::uint64_t>(info.st_size);
   }
   if (error == 0) return input;
+  if (input.fd > STDIN_FILENO) ::close(input.fd);
   fmt::print(stderr, "corvane: cannot open {}: {}\n", printable(source), std::strerror(error));
   return std::nullopt;
+}
+
+struct Read {
+  AuditForm form = AuditForm::Lines;
+  std::uint64_t lines = 0;
+  std::uint64_t bytes = 0;
+};
+
+// Cuts the log into chunks for the pool, started once the form is known.
+Read read_log(int fd, AuditForm form, Pool& pool) {
+  LineReader reader(fd);
+  Read read;
+  Chunk chunk;
+  std::string line;
+  while (reader.next(line)) {
+    ++read.lines;
+    if (form == AuditForm::Auto && !blank(line)) form = detect_form(line);
+    if (!pool.started() && form != AuditForm::Auto) pool.start(form);
+    if (chunk.lines.empty()) chunk.first_line = read.lines;
+    chunk.lines.push_back(std::move(line));
+    chunk.bytes += reader.consumed() - read.bytes;
+    read.bytes = reader.consumed();
+    if (chunk.lines.size() >= kChunkLines && pool.started()) pool.submit(std::exchange(chunk, {}));
+  }
+  if (form == AuditForm::Auto) form = AuditForm::Lines;  // nothing but blank lines
+  if (!pool.started()) pool.start(form);
+  if (!chunk.lines.empty()) pool.submit(std::move(chunk));
+  read.form = form;
+  return read;
 }
 
 }  // namespace
@@ -205,71 +298,24 @@ CLI::App* add_audit(CLI::App& app, AuditOptions& options) {
 
 int run_audit(const AuditOptions& options) {
   if (options.top < 0) throw UsageError("--top must not be negative");
-  if (options.jobs < 0) throw UsageError("--jobs must not be negative");
+  if (options.jobs < 0 || options.jobs > kMaxJobs) {
+    throw UsageError(fmt::format("--jobs must lie between 0 and {}", kMaxJobs));
+  }
   const GuardPolicy policy = policy_of(options.thresholds);
   const std::optional<ClassifyContext> context = context_of(options.context);
   const std::optional<Input> input = open_input(options.file);
   if (!input) return kExitNoInput;
 
   const std::size_t top_n = static_cast<std::size_t>(options.top);
-  const std::size_t workers = worker_count(options.jobs);
   const Progress progress(input->size);
-  Shared shared;
-  shared.capacity = 2 * workers;
-  shared.running = workers;
-  std::deque<AuditSummary> summaries;  // one per worker, stable addresses
-  std::vector<std::thread> threads;
-  AuditForm form = options.form;
-  LineReader reader(input->fd);
-  std::uint64_t lines = 0;
-
-  const auto start_workers = [&] {
-    for (std::size_t i = 0; i < workers; ++i) {
-      AuditSummary& summary = summaries.emplace_back(top_n);
-      threads.emplace_back(work, std::ref(shared), form, context ? &*context : nullptr,
-                           std::cref(policy), std::ref(summary));
-    }
-  };
-  Chunk chunk;
-  const auto submit = [&] {
-    std::unique_lock lock(shared.mutex);
-    wait_showing(shared, lock, progress, [&] { return shared.queue.size() < shared.capacity; });
-    shared.queue.push_back(std::move(chunk));
-    lock.unlock();
-    shared.changed.notify_all();
-    chunk = Chunk{};
-  };
-
-  std::string line;
-  std::uint64_t consumed = 0;
-  while (reader.next(line)) {
-    ++lines;
-    if (form == AuditForm::Auto && !blank(line)) form = detect_form(line);
-    if (threads.empty() && form != AuditForm::Auto) start_workers();
-    if (chunk.lines.empty()) chunk.first_line = lines;
-    chunk.lines.push_back(std::move(line));
-    chunk.bytes += reader.consumed() - consumed;
-    consumed = reader.consumed();
-    if (chunk.lines.size() >= kChunkLines && !threads.empty()) submit();
-  }
-  if (form == AuditForm::Auto) form = AuditForm::Lines;  // nothing but blank lines
-  if (threads.empty()) start_workers();
-  if (!chunk.lines.empty()) submit();
-  {
-    std::unique_lock lock(shared.mutex);
-    shared.closed = true;
-    shared.changed.notify_all();
-    wait_showing(shared, lock, progress, [&] { return shared.running == 0; });
-  }
-  for (std::thread& thread : threads) thread.join();
+  Pool pool(worker_count(options.jobs), top_n, progress, context ? &*context : nullptr, policy);
+  const Read read = read_log(input->fd, options.form, pool);
   if (input->fd != STDIN_FILENO) ::close(input->fd);
-  progress.show(lines, consumed);
+  AuditSummary summary = pool.finish();
+  progress.show(read.lines, read.bytes);
   progress.clear();
-
-  AuditSummary summary(top_n);
-  for (const AuditSummary& part : summaries) summary.merge(part);
-  summary.set_lines(lines);
-  const std::string_view form_name = form == AuditForm::Jsonl ? "jsonl" : "lines";
+  summary.set_lines(read.lines);
+  const std::string_view form_name = read.form == AuditForm::Jsonl ? "jsonl" : "lines";
   const std::string text =
       options.json ? summary.json(options.file, form_name)
                    : summary.readable(options.file, form_name, wants_colour(stdout, options.color));

@@ -114,6 +114,9 @@ int run_hook(const HookOptions& options) {
     fmt::print(stderr, "corvane: hook: {}\n", error.what());
     outcome.answer = {cannot_judge(options, outcome.format),
                       fmt::format("{}internal error", kCannotJudge), std::nullopt};
+  } catch (...) {
+    outcome.answer = {cannot_judge(options, outcome.format),
+                      fmt::format("{}internal error", kCannotJudge), std::nullopt};
   }
   if (outcome.pass) return 0;
 
@@ -125,9 +128,10 @@ int run_hook(const HookOptions& options) {
       if (outcome.call) entry.cwd = outcome.call->cwd, entry.command = outcome.call->command;
       log_decision(options.log, entry);
     }
-  } catch (const std::exception& error) {
+  } catch (...) {
+    // Only a missing answer matters: a log that failed changes no decision.
     if (text.empty() && outcome.answer.decision != GuardDecision::None) {
-      fmt::print(stderr, "corvane: cannot write the hook answer: {}\n", error.what());
+      fmt::print(stderr, "corvane: cannot write the hook answer\n");
       return kExitHookFailure;
     }
   }
