@@ -275,7 +275,7 @@ Read read_log(int fd, AuditForm form, Pool& pool) {
 
 CLI::App* add_audit(CLI::App& app, AuditOptions& options) {
   CLI::App* audit = app.add_subcommand("audit", "classify every line of a log and summarise");
-  audit->description(
+  audit->footer(
       "Classify every command of a log (one command per line, or JSON lines with a \"command\" "
       "field) on all cores and print a summary. Exit status as for check.");
   audit->add_option("FILE", options.file, "the log; \"-\" for standard input")->required();

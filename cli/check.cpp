@@ -89,7 +89,7 @@ class Checker {
 CLI::App* add_check(CLI::App& app, CheckOptions& options) {
   CLI::App* check = app.add_subcommand(
       "check", "classify command lines given as arguments, or one per line on standard input");
-  check->description(
+  check->footer(
       "Classify command lines given as arguments, or one per line on standard input, and show "
       "the guard's decision. Exit status: 0 safe, 1 risky, 2 blocked (the strictest quick "
       "decision); with --guard 0 allow, 1 no decision or ask, 2 deny.");

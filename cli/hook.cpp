@@ -78,7 +78,7 @@ GuardDecision cannot_judge(const HookOptions& options, HookFormat format) {
 CLI::App* add_hook(CLI::App& app, HookOptions& options) {
   CLI::App* hook = app.add_subcommand(
       "hook", "answer a coding agent's pre-execution hook event read from standard input");
-  hook->description(
+  hook->footer(
       "Read a hook event as JSON on standard input, judge its shell command with the event's "
       "working directory as context, and answer in the agent's format.");
   std::map<std::string, HookFormat> formats;

@@ -40,6 +40,7 @@ void add_context_options(CLI::App& command, ContextOptions& options, bool with_c
       ->allow_extra_args(false);
   command.add_option("--shell", options.shell, "shell the commands run in")
       ->check(CLI::IsMember({"bash", "zsh"}))
+      ->option_text("bash|zsh")
       ->group(group);
 }
 
