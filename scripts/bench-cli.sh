@@ -4,7 +4,8 @@
 #   2. `corvane audit` of the nl2bash corpus on one thread and on every core.
 #
 #   bash scripts/bench-cli.sh          RUNS=50 bash scripts/bench-cli.sh
-# Medians are what to compare; on a busy machine look at min and max too.
+# audit exits 2 (the corpus holds blocked lines), hence --ignore-failure. Compare medians;
+# on a busy machine look at min and max too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${RUNS:-30}"
@@ -20,5 +21,5 @@ hyperfine --style basic --warmup 5 --runs "$runs" --export-json build/bench-cli-
   /bin/true "$corvane hook < $event" "$corvane check 'ls -la'"
 
 echo "== audit of $corpus: one thread, then every core ($(nproc))"
-hyperfine --style basic --warmup 1 --runs "${AUDIT_RUNS:-5}" --export-json build/bench-cli-audit.json \
+hyperfine --style basic --ignore-failure --warmup 1 --runs "${AUDIT_RUNS:-5}" --export-json build/bench-cli-audit.json \
   "$corvane audit --jobs 1 --json $corpus" "$corvane audit --json $corpus"
