@@ -85,12 +85,13 @@ std::optional<std::string> command_of(std::string&& line, AuditForm form, SkipRe
         document.lone_surrogate_key == "command" ? SkipReason::NotEncodable : SkipReason::NotJson;
     return std::nullopt;
   }
-  std::string* command = const_cast<std::string*>(string_member(document.value, "command"));
-  if (command == nullptr) {
+  const auto command =
+      document.value.is_object() ? document.value.find("command") : document.value.end();
+  if (command == document.value.end() || !command->is_string()) {
     skip = SkipReason::NoCommand;
     return std::nullopt;
   }
-  return std::move(*command);
+  return std::move(command->get_ref<std::string&>());
 }
 
 void judge_chunk(Chunk& chunk, AuditForm form, const ClassifyContext* context,

@@ -6,6 +6,8 @@ namespace corvane::cli {
 namespace {
 
 using Json = nlohmann::json;
+// The library's own tree builder (what json::parse uses), driven through the wrapper
+// below so that the depth can be bounded before anything is built.
 using TreeBuilder = nlohmann::detail::json_sax_dom_parser<Json>;
 
 class BoundedTree {

@@ -43,17 +43,26 @@ std::size_t decode(std::string_view text, std::size_t i, char32_t& code) {
     code = lead;
     return 1;
   }
-  std::size_t length = 0;
-  char32_t min = 0;
+  // Sequence length, payload bits of the lead byte, and the least code point of that length
+  // (anything less is an overlong form).
+  struct Lead {
+    std::size_t length;
+    unsigned char bits;
+    char32_t min;
+  };
+  Lead form{};
   if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2, code = lead & 0x1f, min = 0x80;
+    form = {2, 0x1f, 0x80};
   } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3, code = lead & 0x0f, min = 0x800;
+    form = {3, 0x0f, 0x800};
   } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4, code = lead & 0x07, min = 0x10000;
+    form = {4, 0x07, 0x10000};
   } else {
     return 0;
   }
+  const std::size_t length = form.length;
+  const char32_t min = form.min;
+  code = lead & form.bits;
   if (text.size() - i < length) return 0;
   for (std::size_t k = 1; k < length; ++k) {
     if ((byte(k) & 0xc0) != 0x80) return 0;

@@ -237,6 +237,25 @@ def test_stdin_skips_blank_lines_and_reports_undecodable_ones():
     assert only_bad.returncode == 1
 
 
+@pytest.mark.parametrize(
+    "line,valid",
+    [
+        (b"echo \xc0\xaf", False),  # overlong "/"
+        (b"echo \xe0\x80\xaf", False),  # overlong, three bytes
+        (b"echo \xed\xa0\x80", False),  # a surrogate, encoded
+        (b"echo \xf4\x90\x80\x80", False),  # above U+10FFFF
+        (b"echo \xe2\x82", False),  # cut short
+        (b"echo \x80", False),  # a continuation byte alone
+        (b"echo \xf0\x9f\x98\x80 \xe2\x82\xac \xc3\xa9", True),
+    ],
+)
+def test_utf8_is_checked_as_strictly_as_python(line, valid):
+    assert (line.decode("utf-8", errors="ignore").encode() == line) == valid  # the premise
+    done = run("check", "--json", stdin=line + b"\n")
+    assert (b"not valid UTF-8" not in done.stderr) == valid
+    assert len(json_lines(done.stdout)) == int(valid)
+
+
 # --- audit ---------------------------------------------------------------------------
 
 
