@@ -238,3 +238,17 @@ def test_an_answer_that_cannot_be_written_blocks():
 def test_bad_format_is_a_usage_error():
     done = hook(recorded("claude_bash_list"), "--format", "vim")
     assert done.returncode == 64 and done.stdout == b"" and b"usage:" in done.stderr
+
+
+ALLOWED = [("claude", "claude_bash_list"), ("codex", "codex_shell_list"),
+           ("gemini", "gemini_shell_list"), ("cursor", "cursor_shell_list"),
+           ("copilot", "copilot_bash_list"), ("plain", "plain_list")]
+
+
+@pytest.mark.parametrize("form,event", ALLOWED, ids=[a[0] for a in ALLOWED])
+def test_an_allowed_event_cut_anywhere_is_never_allowed(form, event):
+    data = recorded(event).rstrip()
+    expected = "deny" if form == "codex" else "ask"
+    for cut in range(0, len(data), 5):
+        got, reason = decision_and_reason(form, hook(data[:cut], "--format", form))
+        assert (got, reason[:len(CANNOT_JUDGE)]) == (expected, CANNOT_JUDGE), data[:cut]
