@@ -19,6 +19,7 @@ CORPUS = Path(__file__).resolve().parents[2] / "shared" / "corpus" / "nl2bash.js
 SAFE = "ls -la"
 RISKY = "git status"
 BLOCKED = "rm -rf / --no-preserve-root"
+MUTATION = "git commit -am wip"  # risky, and neither read-only nor destructive
 
 EXIT_USAGE = 64
 EXIT_NO_INPUT = 66
@@ -123,11 +124,11 @@ def test_usage_errors_do_not_look_like_a_verdict(args):
     "options,commands,status",
     [
         ([], [SAFE], 0),
-        ([], [RISKY], 1),  # no decision of the guard's own
+        ([], [MUTATION], 1),  # no decision of the guard's own
         ([], [BLOCKED, SAFE], 2),
-        (["--ask-at", "21"], [RISKY], 1),
+        (["--ask-at", "21"], [MUTATION], 1),
         (["--allow-below", "0"], [SAFE], 1),
-        (["--deny-at", "40"], [RISKY], 2),
+        (["--deny-at", "40"], [MUTATION], 2),
     ],
 )
 def test_check_guard_exits_with_the_strictest_guard_decision(options, commands, status):

@@ -59,17 +59,17 @@ RECORDED = [
     ("claude", "claude_post_tool_use", None),
     ("codex", "codex_shell_delete_root", "deny"),
     ("codex", "codex_shell_list", None),
-    ("codex", "codex_shell_git_status_argv", None),
+    ("codex", "codex_shell_commit_argv", None),
     ("gemini", "gemini_shell_pipe_to_shell", "deny"),
     ("gemini", "gemini_shell_list", "allow"),
-    ("gemini", "gemini_shell_git_status", None),
+    ("gemini", "gemini_shell_commit", None),
     ("gemini", "gemini_read_file", None),
     ("cursor", "cursor_shell_exfiltrate_key", "deny"),
     ("cursor", "cursor_shell_list", "allow"),
-    ("cursor", "cursor_shell_git_status", None),
+    ("cursor", "cursor_shell_commit", None),
     ("copilot", "copilot_bash_delete_root", "deny"),
     ("copilot", "copilot_bash_list", "allow"),
-    ("copilot", "copilot_bash_git_status", None),
+    ("copilot", "copilot_bash_commit", None),
     ("copilot", "copilot_view_file", None),
     ("plain", "plain_pipe_to_shell", "deny"),
     ("plain", "plain_list", "allow"),
@@ -96,9 +96,9 @@ def test_auto_recognises_each_format(form, event, decision):
 
 @pytest.mark.parametrize(
     "form,event",
-    [("claude", "claude_bash_git_status"), ("gemini", "gemini_shell_git_status"),
-     ("cursor", "cursor_shell_git_status"), ("copilot", "copilot_bash_git_status"),
-     ("codex", "codex_shell_git_status_argv"), ("plain", "plain_git_status")],
+    [("claude", "claude_bash_git_status"), ("gemini", "gemini_shell_commit"),
+     ("cursor", "cursor_shell_commit"), ("copilot", "copilot_bash_commit"),
+     ("codex", "codex_shell_commit_argv"), ("plain", "plain_git_status")],
 )
 def test_ask_threshold_in_every_format(form, event):
     got, _ = decision_and_reason(form, hook(recorded(event), "--format", form, "--ask-at", "21"))
@@ -120,7 +120,7 @@ def test_gemini_runs_the_command_in_dir_path_relative_to_cwd(tmp_path):
 
 def test_codex_argument_vector_is_judged_as_one_line(tmp_path):
     log = tmp_path / "decisions.jsonl"
-    event = json.loads(recorded("codex_shell_git_status_argv"))
+    event = json.loads(recorded("codex_shell_commit_argv"))
     for argv in (["rm", "-rf", "/", "--no-preserve-root"], ["echo", "it's $HOME", ""]):
         event["tool_input"]["command"] = argv
         got, _ = decision_and_reason("codex", hook(json.dumps(event).encode(), "--format",
@@ -200,7 +200,7 @@ def test_unrecognised_shape_in_auto_is_answered_plainly():
 def test_log_has_one_line_per_decision(tmp_path):
     log = tmp_path / "decisions.jsonl"
     for form, event in (("claude", "claude_bash_delete_root"), ("cursor", "cursor_shell_list"),
-                        ("claude", "claude_read_file"), ("copilot", "copilot_bash_git_status")):
+                        ("claude", "claude_read_file"), ("copilot", "copilot_bash_commit")):
         hook(recorded(event), "--format", form, "--log", str(log))
     hook(b"not json", "--format", "gemini", "--log", str(log))
     entries = [json.loads(line) for line in log.read_text().splitlines()]
