@@ -65,6 +65,9 @@ class BoundedTree {
 
 JsonDocument parse_json(std::string_view text) {
   JsonDocument document;
+  // The reader takes a NUL byte for the end of the input, which would let anything after
+  // one through unread; JSON text never holds one.
+  if (text.find('\0') != std::string_view::npos) return document;
   BoundedTree tree(document.value);
   const bool parsed = Json::sax_parse(text.begin(), text.end(), &tree);
   if (parsed && !tree.failed()) {

@@ -149,6 +149,7 @@ GENERIC_MALFORMED = [
     ("not an object", b'["ls"]'),
     ("invalid UTF-8", b'{"command": "ls \xff"}'),
     ("lone surrogate", b'{"command": "ls \\udc80"}'),
+    ("NUL after the value", b'{"command": "ls"}\x00{"command": 5}'),
     ("deeply nested", b"[" * 1000000 + b"]" * 1000000),
     ("deeply nested object", b'{"command": "ls", "x": ' + b"[" * 1000000),
 ]
