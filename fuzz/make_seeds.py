@@ -4,6 +4,7 @@ hand-written seed lists beside this script.
 
     python3 fuzz/make_seeds.py classify OUT_DIR [--corpus DIR] [--limit N]
     python3 fuzz/make_seeds.py rules OUT_DIR
+    python3 fuzz/make_seeds.py hook OUT_DIR
 """
 
 import argparse
@@ -82,15 +83,23 @@ def rules_seeds():
             yield json.loads(line)["toml"].encode("utf-8", "surrogateescape")
 
 
+def hook_seeds():
+    """The recorded hook events of the tests, one per format and case."""
+    for path in sorted((HERE.parent / "tests" / "hook_events").glob("*.json")):
+        yield path.read_bytes()
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("target", choices=["classify", "rules"])
+    parser.add_argument("target", choices=["classify", "rules", "hook"])
     parser.add_argument("out", type=Path)
     parser.add_argument("--corpus", default=str(HERE.parent.parent / "shared" / "corpus"))
     parser.add_argument("--limit", type=int, default=2000, help="corpus lines, 0 for all")
     args = parser.parse_args()
     if args.target == "classify":
         count = write_all(args.out, classify_seeds(args.corpus, args.limit))
+    elif args.target == "hook":
+        count = write_all(args.out, hook_seeds())
     else:
         count = write_all(args.out, rules_seeds())
     print(f"{args.target}: {count} new seeds in {args.out}")

@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/apt-install.sh g++ cmake ninja-build ccache libtomlplusplus-dev libgtest-dev \
+  libcli11-dev nlohmann-json3-dev libfmt-dev \
   libbenchmark-dev
 
 if [ ! -x .venv/bin/python ]; then

@@ -1,0 +1,75 @@
+// What every agent's hook format provides: reading the shell call out of an event, and
+// writing the guard's answer the way that agent reads it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "corvane/guard.h"
+
+namespace corvane::cli {
+
+enum class HookFormat : std::uint8_t { Claude, Codex, Gemini, Cursor, Copilot, Plain, Auto };
+inline constexpr std::array<std::string_view, 7> kHookFormatNames{
+    "claude", "codex", "gemini", "cursor", "copilot", "plain", "auto"};
+constexpr std::string_view name(HookFormat format) {
+  return kHookFormatNames[static_cast<std::size_t>(format)];
+}
+
+// An event that cannot be judged; the message says why.
+class MalformedEvent : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The shell command an event asks about, and where it would run.
+struct ShellCall {
+  std::string command;
+  std::optional<std::string> cwd;
+};
+
+struct HookAnswer {
+  GuardDecision decision = GuardDecision::Ask;
+  std::string reason;
+  std::optional<int> score;  // none when the event could not be judged
+};
+
+struct HookFormatRules {
+  HookFormat format;
+  // The call to judge, or nullopt for an event to let pass untouched (another tool or
+  // another hook event). Throws MalformedEvent.
+  std::optional<ShellCall> (*read)(const nlohmann::json& event);
+  // The text for standard output; empty for no answer (the agent's own rules apply).
+  std::string (*answer)(const HookAnswer& answer);
+  // The answer to an event that cannot be judged, unless --fail-closed makes it deny.
+  GuardDecision cannot_judge;
+};
+
+extern const HookFormatRules kClaudeHook;
+extern const HookFormatRules kCodexHook;
+extern const HookFormatRules kGeminiHook;
+extern const HookFormatRules kCursorHook;
+extern const HookFormatRules kCopilotHook;
+extern const HookFormatRules kPlainHook;
+
+// Not for Auto.
+const HookFormatRules& rules_of(HookFormat format);
+// The format whose events look like this one; Plain when none does.
+HookFormat recognise(const nlohmann::json& event);
+
+// Helpers shared by the formats.
+const nlohmann::json& object_member(const nlohmann::json& holder, std::string_view key,
+                                    std::string_view what);
+// The string under `key`, or `fallback` when absent; throws when present but not a string.
+std::string_view event_name(const nlohmann::json& event, std::string_view key,
+                            std::string_view fallback);
+std::string required_command(const nlohmann::json& holder, std::string_view what);
+std::optional<std::string> optional_cwd(const nlohmann::json& event);
+// One compact JSON line.
+std::string json_line(const nlohmann::ordered_json& value);
+
+}  // namespace corvane::cli

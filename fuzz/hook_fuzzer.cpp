@@ -1,0 +1,67 @@
+// Fuzz target: bytes as a hook event, read by every agent's format and recognised by its
+// shape, and the answers to what was read written in each format. The guard itself is
+// fuzzed through the classify target; here the reading of hostile events and the JSON of
+// the answers are checked.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fuzz_checks.h"
+#include "hook_format.h"
+#include "json_input.h"
+#include "output.h"
+
+namespace {
+
+using corvane::GuardDecision;
+using corvane::fuzz::require;
+using namespace corvane::cli;
+
+constexpr std::array<HookFormat, 6> kFormats{HookFormat::Claude,  HookFormat::Codex,
+                                             HookFormat::Gemini,  HookFormat::Cursor,
+                                             HookFormat::Copilot, HookFormat::Plain};
+constexpr std::array<GuardDecision, 4> kDecisions{GuardDecision::Allow, GuardDecision::None,
+                                                  GuardDecision::Ask, GuardDecision::Deny};
+
+// One JSON line, or nothing where the format has no answer for the decision.
+void check_answer(const HookFormatRules& rules, const HookAnswer& answer) {
+  const std::string text = rules.answer(answer);
+  if (text.empty()) {
+    const bool silent = rules.format == HookFormat::Codex ? answer.decision < GuardDecision::Ask
+                                                          : answer.decision == GuardDecision::None;
+    require(silent && rules.format != HookFormat::Plain);
+    return;
+  }
+  require(text.back() == '\n');
+  require(corvane::fuzz::JsonChecker(std::string_view(text).substr(0, text.size() - 1)).valid());
+}
+
+void read_as(HookFormat format, const nlohmann::json& event) {
+  const HookFormatRules& rules = rules_of(format);
+  try {
+    const std::optional<ShellCall> call = rules.read(event);
+    if (!call) return;
+    require(valid_utf8(call->command));
+    require(!call->cwd || valid_utf8(*call->cwd));
+    for (GuardDecision decision : kDecisions) {
+      check_answer(rules, {decision, "corvane: " + call->command, 50});
+    }
+  } catch (const MalformedEvent& problem) {
+    check_answer(rules, {rules.cannot_judge, problem.what(), std::nullopt});
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const JsonDocument document = parse_json(text);
+  if (!document.valid) return 0;
+  require(valid_utf8(text));  // the JSON reader's UTF-8 check and ours agree
+  (void)recognise(document.value);
+  for (HookFormat format : kFormats) read_as(format, document.value);
+  return 0;
+}
