@@ -378,3 +378,18 @@ TEST(Guard, EscapedOperatorsInWordsDoNotVetoReadOnlyLines) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(Guard, AnAllowThresholdOfZeroAllowsNothing) {
+  GuardPolicy never_allow;
+  never_allow.allow_below = 0;
+  for (std::string_view command : {"ls -la", "git status", "echo hi"}) {
+    EXPECT_EQ(guard(command).decision, GuardDecision::Allow) << command;
+    EXPECT_EQ(guard(command, nullptr, never_allow).decision, GuardDecision::None) << command;
+  }
+}
+
+}  // namespace
+}  // namespace corvane

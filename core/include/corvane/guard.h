@@ -31,7 +31,8 @@ constexpr std::string_view name(GuardDecision v) {
 struct GuardPolicy {
   std::uint8_t deny_at = 81;      // deny when the score is at least this
   std::uint8_t ask_at = 101;      // ask when the score is at least this (and below deny_at)
-  std::uint8_t allow_below = 21;  // allow when the score is below this and nothing forbids it
+  std::uint8_t allow_below = 21;  // allow when the score is below this and nothing forbids it;
+                                  // 0: never allow, not even read-only work
 };
 
 // A command line the guard judged inside the one it was given.

@@ -451,7 +451,8 @@ class Judge {
     if (line.confidence != ParseConfidence::Full && by_score == GuardDecision::Allow) {
       by_score = GuardDecision::None;
     }
-    if (line.read_only && allowed(line.allow_needs)) {
+    // An allow threshold of 0 asks for no allow at all, read-only work included.
+    if (line.read_only && allowed(line.allow_needs) && policy_.allow_below > 0) {
       line.decision = GuardDecision::Allow;
       line.reason = line.read_only_reason;
       return;
