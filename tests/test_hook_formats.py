@@ -54,7 +54,7 @@ def decision_and_reason(form: str, done) -> tuple[str | None, str | None]:
 RECORDED = [
     ("claude", "claude_bash_delete_root", "deny"),
     ("claude", "claude_bash_list", "allow"),
-    ("claude", "claude_bash_git_status", None),
+    ("claude", "claude_bash_commit", None),
     ("claude", "claude_read_file", None),
     ("claude", "claude_post_tool_use", None),
     ("codex", "codex_shell_delete_root", "deny"),
@@ -73,7 +73,7 @@ RECORDED = [
     ("copilot", "copilot_view_file", None),
     ("plain", "plain_pipe_to_shell", "deny"),
     ("plain", "plain_list", "allow"),
-    ("plain", "plain_git_status", "none"),
+    ("plain", "plain_commit", "none"),
 ]
 
 
@@ -96,9 +96,9 @@ def test_auto_recognises_each_format(form, event, decision):
 
 @pytest.mark.parametrize(
     "form,event",
-    [("claude", "claude_bash_git_status"), ("gemini", "gemini_shell_commit"),
+    [("claude", "claude_bash_commit"), ("gemini", "gemini_shell_commit"),
      ("cursor", "cursor_shell_commit"), ("copilot", "copilot_bash_commit"),
-     ("codex", "codex_shell_commit_argv"), ("plain", "plain_git_status")],
+     ("codex", "codex_shell_commit_argv"), ("plain", "plain_commit")],
 )
 def test_ask_threshold_in_every_format(form, event):
     got, _ = decision_and_reason(form, hook(recorded(event), "--format", form, "--ask-at", "21"))
@@ -220,7 +220,7 @@ def test_log_has_one_line_per_decision(tmp_path):
 @pytest.mark.parametrize("where", ["missing/dir/decisions.jsonl", "."])
 def test_a_log_that_cannot_be_written_changes_no_decision(tmp_path, where):
     for form, event in (("claude", "claude_bash_delete_root"), ("claude", "claude_bash_list"),
-                        ("codex", "codex_shell_delete_root"), ("plain", "plain_git_status")):
+                        ("codex", "codex_shell_delete_root"), ("plain", "plain_commit")):
         plain = hook(recorded(event), "--format", form)
         logged = hook(recorded(event), "--format", form, "--log", str(tmp_path / where))
         assert logged.returncode == plain.returncode == 0
