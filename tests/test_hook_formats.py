@@ -3,20 +3,12 @@
 import json
 import os
 import subprocess
-import sys
-from pathlib import Path
 
 import pytest
+from conftest import CORVANE, EVENTS, hook
 
-CORVANE = Path(sys.executable).parent / "corvane"
-EVENTS = Path(__file__).resolve().parent / "hook_events"
 FORMATS = ["claude", "codex", "gemini", "cursor", "copilot", "plain"]
 CANNOT_JUDGE = "corvane: cannot judge this command: "
-
-
-def hook(event: bytes, *options, env=None):
-    return subprocess.run([str(CORVANE), "hook", *options], input=event, capture_output=True,
-                          env=env, timeout=300)
 
 
 def recorded(name: str) -> bytes:

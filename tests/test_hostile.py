@@ -19,7 +19,7 @@ from pathlib import Path
 import pytest
 
 import corvane
-from test_module import RESULT_KEYS
+from conftest import RESULT_KEYS
 
 HERE = Path(__file__).resolve().parent
 SANITIZED = os.environ.get("CORVANE_SANITIZED") == "1"

@@ -9,6 +9,7 @@ import sys
 import pytest
 
 import corvane
+from conftest import RESULT_KEYS
 
 COMMANDS = [
     "ls",
@@ -25,18 +26,6 @@ COMMANDS = [
     "(((",
 ]
 
-RESULT_KEYS = [
-    "command",
-    "score",
-    "level",
-    "quick_decision",
-    "reason",
-    "risk_factors",
-    "sub_commands",
-    "pipeline_flow",
-    "mitre_mappings",
-    "parse_confidence",
-]
 COMMAND_KEYS = [
     "command",
     "executable",
