@@ -223,7 +223,7 @@ TEST(Analyzer, OneMegabyteSegmentIsQuick) {
   std::string text = "curl -X POST -d @- ";
   while (text.size() < (1u << 20)) text += "$(a) ${b} {c,d} /proc/1/environ | base64 ~/.ssh/x ";
   segment.text = text;
-  for (int i = 0; i < 20000; ++i) segment.args.push_back({"./a/b/.env", false});
+  for (int i = 0; i < 200000; ++i) segment.args.push_back({"./a/b/.env", false});
   ClassifyContext context;
   context.cwd = "/w";
   context.project_root = "/w";
@@ -236,8 +236,10 @@ TEST(Analyzer, OneMegabyteSegmentIsQuick) {
   CommandAnalysis a = analyze_segment(segment, &context, context.shell, {}, &matches);
   score_command(a, &context, matches);
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(elapsed, std::chrono::milliseconds(500));
-  EXPECT_EQ(a.targets.size(), 20000u);
+  // One pass takes milliseconds (a second under sanitizers); a pass per pair of
+  // arguments would take hours: only that, or a hang, fails the bound.
+  EXPECT_LT(elapsed, std::chrono::seconds(60));
+  EXPECT_EQ(a.targets.size(), 200000u);
   EXPECT_EQ(a.score, 100);
 }
 

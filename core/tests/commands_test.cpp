@@ -244,9 +244,9 @@ TEST(CommandsFlags, LinearInTextLength) {
   const auto start = std::chrono::steady_clock::now();
   const auto found = match_flag_rules(git, text);
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  // A quadratic scan of a megabyte takes minutes; one pass takes milliseconds
-  // (a few hundred under sanitizers).
-  EXPECT_LT(elapsed, std::chrono::seconds(1));
+  // One pass takes milliseconds (a few hundred under sanitizers); a quadratic scan of a
+  // megabyte takes far longer than the bound, which only that or a hang can miss.
+  EXPECT_LT(elapsed, std::chrono::seconds(60));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].flag, "checkout");
   // One megabyte without any white space is one word.

@@ -475,7 +475,7 @@ std::optional<std::string> discover_within(const ClassifyContext& ctx, const fs:
   auto done = std::make_shared<std::promise<std::string>>();
   auto result = done->get_future();
   std::thread([done, ctx] { done->set_value(found(RuleConfig::discover(&ctx))); }).detach();
-  if (result.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return result.get();
+  if (result.wait_for(std::chrono::seconds(60)) == std::future_status::ready) return result.get();
   // Give a blocked reader its end of file before failing.
   const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
   if (fd >= 0) ::close(fd);

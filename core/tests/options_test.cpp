@@ -36,7 +36,7 @@ const OptionSpec kRm{"", {}, kRmLong, true, true};
 const OptionSpec kSudo{"ugCDhprTU", kSudoLongValue, kSudoLong, false, true};
 
 struct Case {
-  const OptionSpec* spec;
+  const OptionSpec* option_spec;
   std::initializer_list<std::string_view> words;
   std::string_view expected;
   std::size_t rest;
@@ -60,7 +60,7 @@ TEST(ParseArgs, ReadsOptionsAsProgramsDo) {
   };
   for (const Case& c : cases) {
     const std::vector<Word> words = words_of(c.words);
-    const ParsedArgs parsed = parse_args(words, *c.spec);
+    const ParsedArgs parsed = parse_args(words, *c.option_spec);
     EXPECT_EQ(render(words, parsed), c.expected) << c.expected;
     EXPECT_EQ(parsed.rest, c.rest) << c.expected;
   }
@@ -68,9 +68,9 @@ TEST(ParseArgs, ReadsOptionsAsProgramsDo) {
 
 TEST(ParseArgs, AmbiguousAbbreviationIsNotExpanded) {
   constexpr std::array<std::string_view, 2> names{"force", "force-with-lease"};
-  const OptionSpec spec{"", {}, names, true, true};
+  const OptionSpec option_spec{"", {}, names, true, true};
   const std::vector<Word> words = words_of({"--for", "--force"});
-  const ParsedArgs parsed = parse_args(words, spec);
+  const ParsedArgs parsed = parse_args(words, option_spec);
   EXPECT_EQ(render(words, parsed), "--for --force |");
   EXPECT_TRUE(parsed.has_long("force"));
   EXPECT_FALSE(parsed.has_long("force-with-lease"));
@@ -78,9 +78,9 @@ TEST(ParseArgs, AmbiguousAbbreviationIsNotExpanded) {
 
 TEST(ParseArgs, LookupsByShortOrLongName) {
   constexpr std::array<std::string_view, 1> with_value{"user"};
-  const OptionSpec spec{"u", with_value, {}, false, true};
+  const OptionSpec option_spec{"u", with_value, {}, false, true};
   const std::vector<Word> words = words_of({"-u", "a", "--user", "b", "cmd"});
-  const ParsedArgs parsed = parse_args(words, spec);
+  const ParsedArgs parsed = parse_args(words, option_spec);
   EXPECT_TRUE(parsed.has('u'));
   EXPECT_TRUE(parsed.has('\0', "user"));
   EXPECT_EQ(parsed.value('u', "user"), "b");  // the last one counts

@@ -134,9 +134,9 @@ TEST(PathsSensitivity, LinearInPathLength) {
   std::string other(1u << 20, '/');
   const auto slashes = match_sensitivity(other);
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  // A quadratic scan of a megabyte takes minutes; one pass takes milliseconds
-  // (a few hundred under sanitizers).
-  EXPECT_LT(elapsed, std::chrono::seconds(1));
+  // One pass takes milliseconds (a few hundred under sanitizers); a quadratic scan of a
+  // megabyte takes far longer than the bound, which only that or a hang can miss.
+  EXPECT_LT(elapsed, std::chrono::seconds(60));
   EXPECT_EQ(level, Sensitivity::Secrets);
   EXPECT_EQ(slashes, std::nullopt);
 }

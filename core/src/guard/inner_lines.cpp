@@ -255,8 +255,8 @@ void add_program(const InterpreterRule& rule, std::string route, std::string_vie
 
 void add_interpreter(const InterpreterRule& rule, std::string_view name, Words args,
                      std::vector<InnerLine>& out) {
-  const OptionSpec spec{rule.short_with_value, rule.long_code_options, {}, false, true};
-  const ParsedArgs parsed = parse_args(args, spec);
+  const OptionSpec option_spec{rule.short_with_value, rule.long_code_options, {}, false, true};
+  const ParsedArgs parsed = parse_args(args, option_spec);
   for (const Option& option : parsed.options) {
     const bool code = option.is_long
                           ? std::find(rule.long_code_options.begin(), rule.long_code_options.end(),

@@ -5,8 +5,8 @@
 namespace corvane::guarding {
 namespace {
 
-bool takes_value(char letter, const OptionSpec& spec) {
-  return spec.short_with_value.find(letter) != std::string_view::npos;
+bool takes_value(char letter, const OptionSpec& option_spec) {
+  return option_spec.short_with_value.find(letter) != std::string_view::npos;
 }
 
 struct LongName {
@@ -15,13 +15,14 @@ struct LongName {
 };
 
 // The long option `given` names: itself when known, else its unique known completion.
-LongName resolve_long(std::string_view given, const OptionSpec& spec) {
+LongName resolve_long(std::string_view given, const OptionSpec& option_spec) {
   const auto exact = [given](std::string_view known) { return known == given; };
-  if (std::any_of(spec.long_with_value.begin(), spec.long_with_value.end(), exact)) {
+  if (std::any_of(option_spec.long_with_value.begin(), option_spec.long_with_value.end(), exact)) {
     return {given, true};
   }
-  if (std::any_of(spec.long_flags.begin(), spec.long_flags.end(), exact)) return {given, false};
-  if (!spec.abbreviations || given.empty()) return {given, false};
+  if (std::any_of(option_spec.long_flags.begin(), option_spec.long_flags.end(), exact))
+    return {given, false};
+  if (!option_spec.abbreviations || given.empty()) return {given, false};
   std::optional<LongName> found;
   bool ambiguous = false;
   const auto consider = [&](std::span<const std::string_view> names, bool with_value) {
@@ -31,15 +32,16 @@ LongName resolve_long(std::string_view given, const OptionSpec& spec) {
       found = LongName{known, with_value};
     }
   };
-  consider(spec.long_with_value, true);
-  consider(spec.long_flags, false);
+  consider(option_spec.long_with_value, true);
+  consider(option_spec.long_flags, false);
   if (!found || ambiguous) return {given, false};
   return *found;
 }
 
 class Parser {
  public:
-  Parser(std::span<const Word> words, const OptionSpec& spec) : words_(words), spec_(spec) {}
+  Parser(std::span<const Word> words, const OptionSpec& option_spec)
+      : words_(words), option_spec_(option_spec) {}
 
   ParsedArgs run() {
     std::size_t i = 0;
@@ -47,13 +49,13 @@ class Parser {
     for (; i < words_.size(); ++i) {
       const std::string_view word = words_[i].value;
       if (options_ended || !is_option_word(word)) {
-        if (!spec_.options_after_operands) break;
+        if (!option_spec_.options_after_operands) break;
         parsed_.operands.push_back(i);
         continue;
       }
       if (word == "--") {
         options_ended = true;
-        if (!spec_.options_after_operands) {
+        if (!option_spec_.options_after_operands) {
           ++i;
           break;
         }
@@ -62,7 +64,8 @@ class Parser {
       i = word.starts_with("--") ? read_long(i) : read_cluster(i);
     }
     parsed_.rest = i;
-    for (; i < words_.size() && !spec_.options_after_operands; ++i) parsed_.operands.push_back(i);
+    for (; i < words_.size() && !option_spec_.options_after_operands; ++i)
+      parsed_.operands.push_back(i);
     return std::move(parsed_);
   }
 
@@ -75,7 +78,7 @@ class Parser {
   std::size_t read_long(std::size_t i) {
     const std::string_view body = std::string_view(words_[i].value).substr(2);
     const std::size_t equals = body.find('=');
-    const LongName name = resolve_long(body.substr(0, equals), spec_);
+    const LongName name = resolve_long(body.substr(0, equals), option_spec_);
     Option option{name.name, true, std::nullopt, i};
     if (equals != std::string_view::npos) {
       option.value = body.substr(equals + 1);
@@ -90,7 +93,7 @@ class Parser {
     const std::string_view cluster = std::string_view(words_[i].value).substr(1);
     for (std::size_t k = 0; k < cluster.size(); ++k) {
       Option option{cluster.substr(k, 1), false, std::nullopt, i};
-      if (takes_value(cluster[k], spec_)) {
+      if (takes_value(cluster[k], option_spec_)) {
         if (k + 1 < cluster.size()) {
           option.value = cluster.substr(k + 1);
         } else if (i + 1 < words_.size()) {
@@ -105,7 +108,7 @@ class Parser {
   }
 
   std::span<const Word> words_;
-  const OptionSpec& spec_;
+  const OptionSpec& option_spec_;
   ParsedArgs parsed_;
 };
 
@@ -133,8 +136,8 @@ std::optional<std::string_view> ParsedArgs::value(char short_name,
   return std::nullopt;
 }
 
-ParsedArgs parse_args(std::span<const Word> words, const OptionSpec& spec) {
-  return Parser(words, spec).run();
+ParsedArgs parse_args(std::span<const Word> words, const OptionSpec& option_spec) {
+  return Parser(words, option_spec).run();
 }
 
 }  // namespace corvane::guarding

@@ -43,6 +43,6 @@ struct ParsedArgs {
   std::optional<std::string_view> value(char short_name, std::string_view long_name = {}) const;
 };
 
-ParsedArgs parse_args(std::span<const Word> words, const OptionSpec& spec);
+ParsedArgs parse_args(std::span<const Word> words, const OptionSpec& option_spec);
 
 }  // namespace corvane::guarding
