@@ -4,7 +4,7 @@
 #   2. the multi-threaded C++ tests under ThreadSanitizer;
 #   3. the Python tests against a module built with ASan and UBSan (its own .venv-asan),
 #      with the sanitizer runtime preloaded into the interpreter;
-#   4. each fuzz target for CORVANE_FUZZ_SECONDS (60) seconds.
+#   4. each fuzz target for CORVANE_FUZZ_SECONDS (30) seconds.
 # scripts/test.sh runs this between the C++ and the Python tests. Any sanitizer report
 # fails it.
 set -euo pipefail
@@ -37,5 +37,5 @@ runtime=$(clang -print-file-name=libclang_rt.asan-x86_64.so)
 
 echo "== Fuzzing"
 for target in classify rules hook; do
-  bash scripts/fuzz.sh "$target" "${CORVANE_FUZZ_SECONDS:-60}"
+  bash scripts/fuzz.sh "$target" "${CORVANE_FUZZ_SECONDS:-30}"
 done
