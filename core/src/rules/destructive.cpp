@@ -26,7 +26,8 @@ constexpr TargetSet kDevice = targets({Target::Device});
 constexpr TargetSet kSystemFile = targets({Target::Root, Target::System, Target::Device});
 
 // ---------------------------------------------------------------------------
-// Option specs: the options that take a value, and the long names for abbreviations.
+// How each program reads its options: those that take a value, and the long names for
+// abbreviations.
 
 constexpr auto kRmLong = kList<"recursive", "force", "dir", "verbose", "interactive",
                                "one-file-system", "no-preserve-root", "preserve-root">;

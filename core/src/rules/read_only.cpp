@@ -16,7 +16,7 @@ using Check = ReadCheck;
 constexpr std::span<const std::string_view> kNothing{};
 
 // ---------------------------------------------------------------------------
-// Option specs.
+// How each program reads its options.
 
 constexpr OptionSpec kPlain{"", {}, {}, true, false};
 constexpr OptionSpec kNoGlobal{"", {}, {}, false, false};
