@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# The `corvane[dask]` extra, pinned, for the Dask tests (not in the sanitizer run's venv).
+.venv/bin/python -m pip install --quiet --disable-pip-version-check -r requirements-dask.txt
 bash scripts/format-check.sh
 
 cmake -S . -B build/dev -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=ON >/dev/null
