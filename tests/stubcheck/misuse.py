@@ -10,3 +10,8 @@ corvane.risk_score("ls", None)  # error
 corvane.classify_batch(["ls"])[0]["scor"]  # error
 corvane.guard.decide("ls", None, 81)  # error
 corvane.guard.decide("ls")["decision"] == 3  # error
+
+import corvane.dask
+
+corvane.dask.audit("a.log", 5)  # error
+corvane.dask.audit("a.log", block_size=1.5)  # error

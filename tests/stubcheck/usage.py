@@ -38,3 +38,10 @@ assert_type(verdict["decision"], Literal["allow", "none", "ask", "deny"])
 for inner in verdict["inner"]:
     assert_type(inner["route"], str)
     assert_type(inner["score"], int)
+
+import corvane.dask
+from corvane.audit import Summary
+
+audited = corvane.dask.audit(["logs/*.jsonl", "memory://x.log"], top=5, context={"cwd": "/tmp"})
+assert_type(audited, Summary)
+corvane.dask.audit("agent.log", block_size="64 MiB", parquet="out", storage_options={"anon": True})
