@@ -231,18 +231,35 @@ def _first_form(fs: Any, path: str) -> str:
     return detect_form(last) if last.strip() else "lines"
 
 
-def _line_start_from(file: Any, position: int, size: int) -> int:
-    """The first position at or after `position` where a line starts; `size` if none."""
-    if position == 0:
-        return 0
-    searched = position - 1  # a line starts at `position` when a "\n" ends the byte before
-    file.seek(searched)
+def _owned_lines(file: Any, start: int, stop: int) -> tuple[int, bytes]:
+    """The position and bytes of the lines that start in [start, stop), to the end of the
+    last one; (stop, b"") when none does. Reads the block once, and past its end only the
+    rest of its last line, so a line longer than many blocks is read by one of them."""
+    head_start = max(start - 1, 0)  # a line starts at `start` when a "\n" ends the byte before
+    file.seek(head_start)
+    head = file.read(stop - head_start)
+    first = 0
+    if start > 0:
+        newline = head.find(b"\n", 0, len(head) - 1)
+        if newline < 0:
+            return stop, b""
+        first = newline + 1
+    lines = head[first:]
+    if lines.endswith(b"\n") or not lines:
+        return head_start + first, lines
+    return head_start + first, lines + _rest_of_line(file)
+
+
+def _rest_of_line(file: Any) -> bytes:
+    """The bytes from the file's position to its next "\n" (included) or its end."""
+    pieces = []
     while chunk := file.read(_SEARCH_CHUNK):
-        end = chunk.find(b"\n")
-        if end >= 0:
-            return searched + end + 1
-        searched += len(chunk)
-    return size
+        newline = chunk.find(b"\n")
+        if newline >= 0:
+            pieces.append(chunk[: newline + 1])
+            break
+        pieces.append(chunk)
+    return b"".join(pieces)
 
 
 def _judge_block(
@@ -256,10 +273,7 @@ def _judge_block(
 ) -> Summary:
     """The summary of the lines that start in bytes [start, stop) of the log."""
     with log.fs.open(log.path, "rb") as file:
-        first = _line_start_from(file, start, log.size)
-        end = _line_start_from(file, stop, log.size)
-        file.seek(first)
-        data = file.read(end - first) if end > first else b""
+        first, data = _owned_lines(file, start, stop)
     # A first line after `start` follows the block's first "\n", not counted before it.
     first_line = newlines_before + 1 + (first > start)
     summary = Summary(judging.top)
