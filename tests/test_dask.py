@@ -1,5 +1,6 @@
 """corvane.dask: audits cut into blocks and judged on Dask give the summary of one pass."""
 
+import io
 import json
 from pathlib import Path
 
@@ -12,6 +13,7 @@ from corvane.audit import Summary
 dask = pytest.importorskip("dask")
 distributed = pytest.importorskip("distributed")
 fsspec = pytest.importorskip("fsspec")
+pytest.importorskip("fsspec.implementations.memory")
 pyarrow_dataset = pytest.importorskip("pyarrow.dataset")
 
 pytestmark = pytest.mark.unsanitized
@@ -162,6 +164,45 @@ def test_urls_are_read_through_fsspec(synchronous):
         expected.add_log(data, source="memory://" + path)
     assert summary == expected
     assert len(parts) == -(-len(logs["/corvane-test/a.log"]) // 5)
+
+
+class CountingMemoryFileSystem(fsspec.implementations.memory.MemoryFileSystem):
+    """The memory filesystem, counting the bytes read from the files opened on it."""
+
+    protocol = "countingmemory"
+    bytes_read = [0]
+
+    class File(io.BytesIO):
+        def read(self, size=-1):
+            data = super().read(size)
+            CountingMemoryFileSystem.bytes_read[0] += len(data)
+            return data
+
+    @classmethod
+    def _strip_protocol(cls, path):
+        return super()._strip_protocol(path.replace("countingmemory://", "memory://", 1))
+
+    def _open(self, path, mode="rb", **kwargs):
+        return self.File(super()._open(path, mode, **kwargs).getvalue())
+
+
+def test_a_line_over_many_blocks_is_read_by_one_of_them(synchronous):
+    fsspec.register_implementation("countingmemory", CountingMemoryFileSystem, clobber=True)
+    fs = CountingMemoryFileSystem()
+    CountingMemoryFileSystem.bytes_read[0] = 0
+    data = b"ls\necho " + b"a" * 200_000 + b"\npwd\n"
+    fs.pipe("/corvane-test/long.log", data)
+    try:
+        summary = corvane.dask.audit("countingmemory://corvane-test/long.log", block_size=1000)
+    finally:
+        fs.rm("/corvane-test", recursive=True)
+    expected = Summary()
+    expected.add_log(data, source="countingmemory://corvane-test/long.log")
+    assert summary == expected
+    # Each block reads itself; the owner of the long line, also the rest of it; the form
+    # is read from the first line. A block that sought its first line past its end would
+    # make this quadratic.
+    assert CountingMemoryFileSystem.bytes_read[0] < 3 * len(data)
 
 
 def test_no_file_gives_the_empty_summary(synchronous):
