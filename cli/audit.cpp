@@ -1,14 +1,16 @@
-// corvane audit: every line of a log judged on all cores, one summary.
+// corvane audit: every line of one or more logs judged on all cores, one summary.
 //
-// The reading thread cuts the log into chunks of lines; a pool of workers takes chunks
-// from a bounded queue, reads the commands out of them, judges them in one guard_batch
-// call per chunk and adds them to a summary of its own. The workers' summaries merge
-// into the same result as one thread's would (see audit_summary.h).
+// The reading thread cuts each log into chunks of lines; a pool of workers takes chunks
+// from a bounded queue and judges each with audit_lines into a summary of its own. The
+// workers' summaries merge into the same result as one thread's would (corvane/audit.h).
+#include "corvane/audit.h"
+
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -19,9 +21,7 @@
 #include <thread>
 #include <utility>
 
-#include "audit_summary.h"
 #include "commands.h"
-#include "json_input.h"
 #include "line_reader.h"
 
 namespace corvane::cli {
@@ -31,6 +31,8 @@ constexpr std::size_t kChunkLines = 256;
 constexpr auto kProgressInterval = std::chrono::milliseconds(200);
 
 struct Chunk {
+  std::size_t source = 0;  // index of the log
+  LogForm form = LogForm::Lines;
   std::uint64_t first_line = 0;  // number of lines[0], from 1
   std::uint64_t bytes = 0;
   std::vector<std::string> lines;
@@ -72,53 +74,8 @@ class Progress {
   std::optional<std::uint64_t> total_;
 };
 
-// The command of a line, or the reason it is skipped.
-std::optional<std::string> command_of(std::string&& line, AuditForm form, SkipReason& skip) {
-  if (!valid_utf8(line)) {
-    skip = SkipReason::NotUtf8;
-    return std::nullopt;
-  }
-  if (form != AuditForm::Jsonl) return std::move(line);
-  JsonDocument document = parse_json(line);
-  if (!document.valid) {
-    skip =
-        document.lone_surrogate_key == "command" ? SkipReason::NotEncodable : SkipReason::NotJson;
-    return std::nullopt;
-  }
-  const auto command =
-      document.value.is_object() ? document.value.find("command") : document.value.end();
-  if (command == document.value.end() || !command->is_string()) {
-    skip = SkipReason::NoCommand;
-    return std::nullopt;
-  }
-  return std::move(command->get_ref<std::string&>());
-}
-
-void judge_chunk(Chunk& chunk, AuditForm form, const ClassifyContext* context,
-                 const GuardPolicy& policy, AuditSummary& summary) {
-  std::vector<std::string> commands;
-  std::vector<std::uint64_t> numbers;
-  for (std::size_t i = 0; i < chunk.lines.size(); ++i) {
-    if (blank(chunk.lines[i])) {
-      summary.add_blank();
-      continue;
-    }
-    SkipReason skip = SkipReason::NotUtf8;
-    std::optional<std::string> command = command_of(std::move(chunk.lines[i]), form, skip);
-    if (!command) {
-      summary.add_skipped(skip);
-      continue;
-    }
-    commands.push_back(std::move(*command));
-    numbers.push_back(chunk.first_line + i);
-  }
-  const std::vector<std::string_view> views(commands.begin(), commands.end());
-  const std::vector<GuardVerdict> verdicts = guard_batch(views, context, policy);
-  for (std::size_t i = 0; i < verdicts.size(); ++i) summary.add(numbers[i], verdicts[i]);
-}
-
-void work(Shared& shared, AuditForm form, const ClassifyContext* context, const GuardPolicy& policy,
-          AuditSummary& summary) {
+void work(Shared& shared, const std::vector<std::string>& sources, const ClassifyContext* context,
+          const GuardPolicy& policy, AuditSummary& summary) {
   for (;;) {
     Chunk chunk;
     {
@@ -129,7 +86,8 @@ void work(Shared& shared, AuditForm form, const ClassifyContext* context, const 
       shared.queue.pop_front();
     }
     shared.changed.notify_all();
-    judge_chunk(chunk, form, context, policy, summary);
+    audit_lines(chunk.lines, sources[chunk.source], chunk.form, chunk.first_line, context, policy,
+                summary);
     shared.lines_done += chunk.lines.size();
     shared.bytes_done += chunk.bytes;
   }
@@ -143,26 +101,20 @@ void work(Shared& shared, AuditForm form, const ClassifyContext* context, const 
 // Worker threads over a bounded queue of chunks, each with a summary of its own.
 class Pool {
  public:
-  Pool(std::size_t workers, std::size_t top_n, const Progress& progress,
-       const ClassifyContext* context, const GuardPolicy& policy)
-      : workers_(workers), top_n_(top_n), progress_(progress), context_(context), policy_(policy) {
+  Pool(std::size_t workers, std::size_t top_n, const std::vector<std::string>& sources,
+       const Progress& progress, const ClassifyContext* context, const GuardPolicy& policy)
+      : top_n_(top_n), progress_(progress), sources_(sources), registered_(top_n) {
     shared_.capacity = 2 * workers;
+    shared_.running = workers;
+    for (std::size_t i = 0; i < workers; ++i) {
+      AuditSummary& summary = summaries_.emplace_back(top_n_);
+      threads_.emplace_back(work, std::ref(shared_), std::cref(sources), context, std::cref(policy),
+                            std::ref(summary));
+    }
   }
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
   ~Pool() { close(); }
-
-  bool started() const { return !threads_.empty(); }
-
-  // The form is known once the first line that is not blank has been read.
-  void start(AuditForm form) {
-    shared_.running = workers_;
-    for (std::size_t i = 0; i < workers_; ++i) {
-      AuditSummary& summary = summaries_.emplace_back(top_n_);
-      threads_.emplace_back(work, std::ref(shared_), form, context_, std::cref(policy_),
-                            std::ref(summary));
-    }
-  }
 
   void submit(Chunk&& chunk) {
     std::unique_lock lock(shared_.mutex);
@@ -172,10 +124,15 @@ class Pool {
     shared_.changed.notify_all();
   }
 
+  // Names a log even when it holds no line.
+  void add_source(std::size_t source, LogForm form) {
+    registered_.add_source(sources_[source], form);
+  }
+
   // Waits for every chunk submitted; the workers' summaries merged.
   AuditSummary finish() {
     close();
-    AuditSummary summary(top_n_);
+    AuditSummary summary = registered_;
     for (const AuditSummary& part : summaries_) summary.merge(part);
     return summary;
   }
@@ -199,22 +156,14 @@ class Pool {
     threads_.clear();
   }
 
-  std::size_t workers_;
   std::size_t top_n_;
   const Progress& progress_;
-  const ClassifyContext* context_;
-  const GuardPolicy& policy_;
+  const std::vector<std::string>& sources_;
+  AuditSummary registered_;
   Shared shared_;
   std::deque<AuditSummary> summaries_;  // stable addresses
   std::vector<std::thread> threads_;
 };
-
-AuditForm detect_form(std::string_view first) {
-  const std::size_t start = first.find_first_not_of(" \t\r\n\v\f");
-  if (start == std::string_view::npos || first[start] != '{') return AuditForm::Lines;
-  const JsonDocument document = parse_json(first);
-  return document.valid && document.value.is_object() ? AuditForm::Jsonl : AuditForm::Lines;
-}
 
 constexpr int kMaxJobs = 256;
 
@@ -243,33 +192,56 @@ std::optional<Input> open_input(const std::string& source) {
   return std::nullopt;
 }
 
-struct Read {
-  AuditForm form = AuditForm::Lines;
-  std::uint64_t lines = 0;
-  std::uint64_t bytes = 0;
-};
+void close_input(const Input& input) {
+  if (input.fd > STDIN_FILENO) ::close(input.fd);
+}
 
-// Cuts the log into chunks for the pool, started once the form is known.
-Read read_log(int fd, AuditForm form, Pool& pool) {
+// The size of all logs when each is a regular file. Each is opened once before any
+// work, so that one that cannot be opened stops the audit at once.
+bool survey(const std::vector<std::string>& files, std::optional<std::uint64_t>& total) {
+  total = 0;
+  for (const std::string& file : files) {
+    const std::optional<Input> input = open_input(file);
+    if (!input) return false;
+    close_input(*input);
+    if (total && input->size) {
+      *total += *input->size;
+    } else {
+      total.reset();
+    }
+  }
+  return true;
+}
+
+// Cuts one log into chunks for the pool. Chunks wait until the log's form is known: it
+// is taken from the first line that is not blank.
+void read_log(std::size_t source, int fd, AuditForm choice, Pool& pool, std::uint64_t& bytes) {
   LineReader reader(fd);
-  Read read;
+  std::optional<LogForm> form;
+  if (choice != AuditForm::Auto)
+    form = choice == AuditForm::Jsonl ? LogForm::Jsonl : LogForm::Lines;
+  std::uint64_t lines = 0;
+  std::uint64_t consumed = 0;
   Chunk chunk;
   std::string line;
   while (reader.next(line)) {
-    ++read.lines;
-    if (form == AuditForm::Auto && !blank(line)) form = detect_form(line);
-    if (!pool.started() && form != AuditForm::Auto) pool.start(form);
-    if (chunk.lines.empty()) chunk.first_line = read.lines;
+    ++lines;
+    if (!form && !blank(line)) form = detect_form(line);
+    if (chunk.lines.empty()) chunk.first_line = lines;
     chunk.lines.push_back(std::move(line));
-    chunk.bytes += reader.consumed() - read.bytes;
-    read.bytes = reader.consumed();
-    if (chunk.lines.size() >= kChunkLines && pool.started()) pool.submit(std::exchange(chunk, {}));
+    chunk.bytes += reader.consumed() - consumed;
+    consumed = reader.consumed();
+    if (chunk.lines.size() >= kChunkLines && form) {
+      chunk.source = source;
+      chunk.form = *form;
+      pool.submit(std::exchange(chunk, {}));
+    }
   }
-  if (form == AuditForm::Auto) form = AuditForm::Lines;  // nothing but blank lines
-  if (!pool.started()) pool.start(form);
+  chunk.source = source;
+  chunk.form = form.value_or(LogForm::Lines);  // nothing but blank lines
+  pool.add_source(source, chunk.form);
   if (!chunk.lines.empty()) pool.submit(std::move(chunk));
-  read.form = form;
-  return read;
+  bytes += consumed;
 }
 
 }  // namespace
@@ -277,9 +249,9 @@ Read read_log(int fd, AuditForm form, Pool& pool) {
 CLI::App* add_audit(CLI::App& app, AuditOptions& options) {
   CLI::App* audit = app.add_subcommand("audit", "classify every line of a log and summarise");
   audit->footer(
-      "Classify every command of a log (one command per line, or JSON lines with a \"command\" "
-      "field) on all cores and print a summary. Exit status as for check.");
-  audit->add_option("FILE", options.file, "the log; \"-\" for standard input")->required();
+      "Classify every command of one or more logs (one command per line, or JSON lines with a "
+      "\"command\" field) on all cores and print one summary. Exit status as for check.");
+  audit->add_option("FILE", options.files, "the logs; \"-\" for standard input")->required();
   const std::map<std::string, AuditForm> forms{
       {"auto", AuditForm::Auto}, {"lines", AuditForm::Lines}, {"jsonl", AuditForm::Jsonl}};
   audit
@@ -298,29 +270,36 @@ CLI::App* add_audit(CLI::App& app, AuditOptions& options) {
 }
 
 int run_audit(const AuditOptions& options) {
-  if (options.top < 0) throw UsageError("--top must not be negative");
+  if (options.top < 0 || static_cast<std::size_t>(options.top) > kMaxTop) {
+    throw UsageError(fmt::format("--top must lie between 0 and {}", kMaxTop));
+  }
   if (options.jobs < 0 || options.jobs > kMaxJobs) {
     throw UsageError(fmt::format("--jobs must lie between 0 and {}", kMaxJobs));
   }
+  if (std::count(options.files.begin(), options.files.end(), "-") > 1) {
+    throw UsageError("standard input (\"-\") can be read only once");
+  }
   const GuardPolicy policy = policy_of(options.thresholds);
   const std::optional<ClassifyContext> context = context_of(options.context);
-  const std::optional<Input> input = open_input(options.file);
-  if (!input) return kExitNoInput;
+  std::optional<std::uint64_t> total;
+  if (!survey(options.files, total)) return kExitNoInput;
 
   const std::size_t top_n = static_cast<std::size_t>(options.top);
-  const Progress progress(input->size);
-  Pool pool(worker_count(options.jobs), top_n, progress, context ? &*context : nullptr, policy);
-  const Read read = read_log(input->fd, options.form, pool);
-  if (input->fd != STDIN_FILENO) ::close(input->fd);
-  AuditSummary summary = pool.finish();
-  progress.show(read.lines, read.bytes);
+  const Progress progress(total);
+  Pool pool(worker_count(options.jobs), top_n, options.files, progress,
+            context ? &*context : nullptr, policy);
+  std::uint64_t bytes = 0;
+  for (std::size_t i = 0; i < options.files.size(); ++i) {
+    const std::optional<Input> input = open_input(options.files[i]);
+    if (!input) return kExitNoInput;
+    read_log(i, input->fd, options.form, pool, bytes);
+    close_input(*input);
+  }
+  const AuditSummary summary = pool.finish();
+  progress.show(summary.lines(), bytes);
   progress.clear();
-  summary.set_lines(read.lines);
-  const std::string_view form_name = read.form == AuditForm::Jsonl ? "jsonl" : "lines";
-  const std::string text =
-      options.json ? summary.json(options.file, form_name)
-                   : summary.readable(options.file, form_name, wants_colour(stdout, options.color));
-  write_all(stdout, text);
+  write_all(stdout,
+            options.json ? summary.json() : summary.readable(wants_colour(stdout, options.color)));
   return summary.exit_status();
 }
 

@@ -23,7 +23,7 @@ int run_check(const CheckOptions& options);
 
 enum class AuditForm : std::uint8_t { Auto, Lines, Jsonl };
 struct AuditOptions {
-  std::string file;
+  std::vector<std::string> files;
   AuditForm form = AuditForm::Auto;
   int top = 10;
   bool json = false;

@@ -1,8 +1,8 @@
 // GitHub Copilot CLI: preToolUse events name the tool in toolName and give its
 // arguments in toolArgs, as a JSON text or an object; the answer is a flat
 // permissionDecision with its reason.
+#include "corvane/json_io.h"
 #include "hook_format.h"
-#include "json_input.h"
 
 namespace corvane::cli {
 namespace {

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "commands.h"
+#include "corvane/json_io.h"
 #include "decision_log.h"
-#include "json_input.h"
 #include "line_reader.h"
 
 namespace corvane::cli {

@@ -72,8 +72,4 @@ std::optional<std::string> optional_cwd(const nlohmann::json& event) {
   return it->get<std::string>();
 }
 
-std::string json_line(const nlohmann::ordered_json& value) {
-  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-}
-
 }  // namespace corvane::cli

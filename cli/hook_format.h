@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "corvane/guard.h"
+#include "corvane/json_io.h"
 
 namespace corvane::cli {
 
@@ -69,7 +70,5 @@ std::string_view event_name(const nlohmann::json& event, std::string_view key,
                             std::string_view fallback);
 std::string required_command(const nlohmann::json& holder, std::string_view what);
 std::optional<std::string> optional_cwd(const nlohmann::json& event);
-// One compact JSON line.
-std::string json_line(const nlohmann::ordered_json& value);
 
 }  // namespace corvane::cli

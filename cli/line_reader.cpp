@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "corvane/audit.h"
+
 namespace corvane::cli {
 namespace {
 
@@ -39,9 +41,7 @@ bool LineReader::next(std::string& line) {
   for (;;) {
     const std::size_t newline = buffer_.find('\n', searched);
     if (newline != std::string::npos) {
-      std::size_t stop = newline;
-      if (stop > start_ && buffer_[stop - 1] == '\r') --stop;
-      line.assign(buffer_, start_, stop - start_);
+      line = without_line_end(std::string_view(buffer_).substr(start_, newline + 1 - start_));
       consumed_ += newline + 1 - start_;
       start_ = newline + 1;
       return true;

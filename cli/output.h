@@ -1,38 +1,17 @@
-// Text shown to people: escaping of what a terminal would act on, colour, numbers.
+// Output of the command: colour choice and writing.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <string_view>
 
-#include "corvane/types.h"
+#include "corvane/display.h"
 
 namespace corvane::cli {
 
 enum class ColorChoice : std::uint8_t { Auto, Always, Never };
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool valid_utf8(std::string_view text);
-
-// `text` with control, format, separator (other than the space), private-use and
-// surrogate characters written as escapes (\t \n \r \xHH \uHHHH \UHHHHHHHH), so a
-// command cannot rewrite the terminal it is shown on. Bytes that are not UTF-8 are
-// written as \xHH.
-std::string printable(std::string_view text);
-
-// Python's str.strip() of bytes: ASCII whitespace only.
-bool blank(std::string_view line);
-
 bool wants_colour(std::FILE* stream, ColorChoice choice);
-
-inline constexpr std::string_view kReset = "\x1b[0m";
-inline constexpr std::string_view kDim = "\x1b[2m";
-std::string_view level_colour(RiskLevel level);
-std::string paint(std::string_view text, std::string_view code, bool colour);
-
-// 1234567 -> "1,234,567".
-std::string grouped(std::uint64_t value);
 
 // Writes all of `text` to the stream; false when the stream failed.
 bool write_all(std::FILE* stream, std::string_view text);

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "corvane/json_io.h"
 #include "fuzz_checks.h"
 #include "hook_format.h"
-#include "json_input.h"
 #include "output.h"
 
 namespace {

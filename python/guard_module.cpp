@@ -10,23 +10,6 @@ constexpr const char* kDecideNames[] = {"command", "context", "deny_at", "ask_at
 constexpr Signature kDecide{"decide", kDecideNames, 1, 5};
 constexpr Py_ssize_t kDecidePositional = 2;
 
-// A threshold from 0 to 101 (101: never reached).
-bool threshold(const char* name, PyObject* value, std::uint8_t& out) {
-  if (value == nullptr) return true;
-  if (!PyLong_Check(value) || PyBool_Check(value)) {
-    raise_cannot_convert(name, value, "int");
-    return false;
-  }
-  const long number = PyLong_AsLong(value);
-  if (number == -1 && PyErr_Occurred()) PyErr_Clear();
-  if (number < 0 || number > 101 || PyErr_Occurred()) {
-    PyErr_Format(PyExc_ValueError, "argument '%s': a threshold is from 0 to 101", name);
-    return false;
-  }
-  out = static_cast<std::uint8_t>(number);
-  return true;
-}
-
 PyObject* decide(PyObject* module, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return guarded([&]() -> PyObject* {
     if (nargs > kDecidePositional) {

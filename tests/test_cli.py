@@ -99,6 +99,7 @@ def test_python_dash_m_is_the_same_command():
         ["frobnicate"],
         ["audit"],
         ["audit", "--top", "-1", "-"],
+        ["audit", "-", "-"],  # standard input cannot be read twice
         ["hook", "--ask-at", "90"],  # above the default deny threshold 81
         ["hook", "--allow-below", "50", "--ask-at", "30"],
         ["hook", "--deny-at", "200"],
@@ -359,6 +360,10 @@ def test_audit_readable_summary_and_input_errors(tmp_path):
     missing = run("audit", str(tmp_path / "missing.log"))
     assert missing.returncode == EXIT_NO_INPUT
     assert b"cannot open" in missing.stderr
+    # A missing log among several stops the audit before any work.
+    second_missing = run("audit", str(log), str(tmp_path / "missing.log"))
+    assert second_missing.returncode == EXIT_NO_INPUT
+    assert second_missing.stdout == b""
 
 
 def test_audit_shows_progress_only_on_a_terminal(tmp_path):

@@ -31,6 +31,7 @@ level: Literal["safe", "caution", "danger", "critical"] = corvane.risk_level(com
 context: corvane.ClassifyContext = {}
 corvane.classify(command="ls", context=context)
 
+import corvane.audit
 import corvane.guard
 
 verdict = corvane.guard.decide("ls", {"cwd": "/tmp"}, deny_at=90, allow_below=10)
@@ -39,9 +40,16 @@ for inner in verdict["inner"]:
     assert_type(inner["route"], str)
     assert_type(inner["score"], int)
 
+summary = corvane.audit.Summary(top=5)
+columns = summary.add_log(b"ls\n", source="a.log", form="lines", columns=True)
+assert columns is not None
+assert_type(columns["decision"][0], Literal["allow", "none", "ask", "deny"])
+summary.add(result, source="b.log", line=3, decision="deny")
+assert_type(summary.merge(corvane.audit.Summary.from_state(summary.state())), corvane.audit.Summary)
+assert_type(corvane.audit.detect_form(b"ls"), Literal["lines", "jsonl"])
+
 import corvane.dask
-from corvane.audit import Summary
 
 audited = corvane.dask.audit(["logs/*.jsonl", "memory://x.log"], top=5, context={"cwd": "/tmp"})
-assert_type(audited, Summary)
+assert_type(audited, corvane.audit.Summary)
 corvane.dask.audit("agent.log", block_size="64 MiB", parquet="out", storage_options={"anon": True})

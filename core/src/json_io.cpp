@@ -1,8 +1,8 @@
-// JSON read from hook events and audit lines: nlohmann's parser (iterative) feeding its
+// JSON read from hook events and log lines: nlohmann's parser (iterative) feeding its
 // own tree builder, with a bound on the depth.
-#include "json_input.h"
+#include "corvane/json_io.h"
 
-namespace corvane::cli {
+namespace corvane {
 namespace {
 
 using Json = nlohmann::json;
@@ -86,4 +86,8 @@ const std::string* string_member(const nlohmann::json& object, std::string_view 
   return it->get_ptr<const std::string*>();
 }
 
-}  // namespace corvane::cli
+std::string json_line(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace corvane

@@ -1,11 +1,12 @@
-// JSON read from hook events and audit lines, bounded for hostile input.
+// JSON read from hook events and log lines, bounded for hostile input, and JSON written
+// one value per line.
 #pragma once
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
-namespace corvane::cli {
+namespace corvane {
 
 // Deeper nesting than this is refused as invalid JSON: no event or log line needs it, and
 // it keeps every later walk, copy and destruction of the value shallow.
@@ -25,4 +26,7 @@ JsonDocument parse_json(std::string_view text);
 // The string under `key` of an object, or null when absent or not a string.
 const std::string* string_member(const nlohmann::json& object, std::string_view key);
 
-}  // namespace corvane::cli
+// One compact JSON line; text that is not UTF-8 is replaced, never refused.
+std::string json_line(const nlohmann::ordered_json& value);
+
+}  // namespace corvane
