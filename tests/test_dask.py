@@ -216,7 +216,8 @@ def test_no_file_gives_the_empty_summary(synchronous):
         (lambda d: corvane.dask.audit(str(d / "*.missing")), FileNotFoundError),
         (lambda d: corvane.dask.audit(d), IsADirectoryError),
         (lambda d: corvane.dask.audit(d / "a.log", block_size=0), ValueError),
-        (lambda d: corvane.dask.audit(d / "a.log", deny_at=20, allow_below=50), ValueError),
+        (lambda d: corvane.dask.audit(d / "a.log", deny_at=102), ValueError),
+        (lambda d: corvane.dask.audit(d / "a.log", form="csv"), ValueError),
         (lambda d: corvane.dask.audit(d / "a.log", parquet=d), FileExistsError),
     ],
 )
