@@ -7,13 +7,14 @@ The corpus files (../shared/corpus/*.jsonl by default), named `passes` times ove
 audited on a LocalCluster of one, then two, single-thread worker processes. Cluster start
 and a first small audit that loads corvane on the workers are not timed. For each cluster
 size the best of `repeat` runs is kept: lines per second of wall time, and the workers'
-CPU seconds (user + system, from getrusage in each worker) to show how busy the machine
-was. The goal: two workers at least 1.6 times one worker's lines per second.
+CPU seconds (user + system, from getrusage in each worker) and this process's (client and
+scheduler), to show how much of the cores the run got on a busy machine. The goal: two workers at least 1.6 times one worker's lines per second.
 """
 
 from __future__ import annotations
 
 import argparse
+import os
 import resource
 import sys
 import time
@@ -36,19 +37,21 @@ def workers_cpu(client: Client) -> float:
 
 def measure(
     workers: int, paths: list[str], block_size: str, repeat: int
-) -> tuple[int, float, float]:
-    """(lines, wall seconds, worker CPU seconds) of the fastest of `repeat` runs."""
+) -> tuple[int, float, float, float]:
+    """(lines, wall seconds, worker CPU seconds, this process's CPU seconds: client and
+    scheduler) of the fastest of `repeat` runs."""
     with LocalCluster(
         n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None
     ) as cluster, Client(cluster) as client:
         corvane.dask.audit(paths[-1:], block_size=block_size)  # loads corvane on the workers
         runs = []
         for _ in range(repeat):
-            cpu_before = workers_cpu(client)
+            workers_before, driver_before = workers_cpu(client), cpu_seconds()
             start = time.perf_counter()
             summary = corvane.dask.audit(paths, block_size=block_size)
             wall = time.perf_counter() - start
-            runs.append((summary.lines, wall, workers_cpu(client) - cpu_before))
+            driver = cpu_seconds() - driver_before
+            runs.append((summary.lines, wall, workers_cpu(client) - workers_before, driver))
     return min(runs, key=lambda run: run[1])
 
 
@@ -66,13 +69,18 @@ def main() -> int:
     paths = files * options.passes
 
     rates = {}
-    print("| workers | lines | wall s | lines/s | worker CPU s |")
-    print("|---|---|---|---|---|")
+    print("| workers | lines | wall s | lines/s | worker CPU s | client + scheduler CPU s |")
+    print("|---|---|---|---|---|---|")
     for workers in (1, 2):
-        lines, wall, cpu = measure(workers, paths, options.block_size, options.repeat)
+        lines, wall, cpu, driver = measure(workers, paths, options.block_size, options.repeat)
         rates[workers] = lines / wall
-        print(f"| {workers} | {lines:,} | {wall:.2f} | {rates[workers]:,.0f} | {cpu:.2f} |")
+        print(
+            f"| {workers} | {lines:,} | {wall:.2f} | {rates[workers]:,.0f} | {cpu:.2f} "
+            f"| {driver:.2f} |"
+        )
     print(f"\ntwo workers / one: {rates[2] / rates[1]:.2f} (goal: at least 1.6)")
+    load = ", ".join(f"{value:.2f}" for value in os.getloadavg())
+    print(f"load average at the end (1, 5, 15 min): {load}")
     return 0
 
 
