@@ -1,5 +1,7 @@
 """corvane.dask: audits cut into blocks and judged on Dask give the summary of one pass."""
 
+import concurrent.futures
+import functools
 import io
 import json
 from pathlib import Path
@@ -75,10 +77,10 @@ def test_cluster_audit_of_the_corpus_equals_the_single_process_audit(client, tmp
     done = run("audit", "--json", *paths)
     assert done.returncode in (0, 1, 2), done.stderr
     assert summary.json().strip() == done.stdout.decode().strip()
-    reference = Summary()
-    for path in paths:
-        reference = reference.merge(whole_summary(path, path, top=10))
-    assert summary == reference
+    # add_log releases the GIL: two threads judge the files side by side.
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        parts = pool.map(lambda path: whole_summary(path, path, top=10), paths)
+        assert summary == functools.reduce(Summary.merge, parts)
 
     # Each Parquet row is the command at its line of its file.
     table = pyarrow_dataset.dataset(tmp_path / "lines").to_table(
