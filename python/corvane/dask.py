@@ -155,9 +155,10 @@ def _file(fs: Any, path: str, source: str) -> _Log:
 def _glob(fs: Any, argument: str, path: str) -> list[tuple[str, str]]:
     """(path on the filesystem, source name) of each file matching the glob."""
     if "://" not in argument and "file" in fs.protocol:
-        # Local names as a shell would expand them, relative ones staying relative.
+        # Named as a shell would expand the glob, relative names staying relative; the
+        # workers get absolute paths.
         names = sorted(name for name in glob.glob(argument) if os.path.isfile(name))
-        return [(fs._strip_protocol(name), name) for name in names]
+        return [(os.path.abspath(name), name) for name in names]
     found = fs.glob(path, detail=True)
     names = sorted(name for name, info in found.items() if info["type"] == "file")
     return [(name, fs.unstrip_protocol(name)) for name in names]
