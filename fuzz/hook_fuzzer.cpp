@@ -1,7 +1,8 @@
 // Fuzz target: bytes as a hook event, read by every agent's format and recognised by its
 // shape, and the answers to what was read written in each format. The guard itself is
 // fuzzed through the classify target; here the reading of hostile events and the JSON of
-// the answers are checked.
+// the answers are checked, and the same bytes read as the state of an audit summary
+// (which may come from another machine).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "corvane/audit.h"
 #include "corvane/json_io.h"
 #include "fuzz_checks.h"
 #include "hook_format.h"
@@ -18,6 +20,7 @@ namespace {
 
 using corvane::GuardDecision;
 using corvane::fuzz::require;
+using namespace corvane;
 using namespace corvane::cli;
 
 constexpr std::array<HookFormat, 6> kFormats{HookFormat::Claude,  HookFormat::Codex,
@@ -54,12 +57,25 @@ void read_as(HookFormat format, const nlohmann::json& event) {
   }
 }
 
+// A state read back is the same summary, and it renders.
+void read_as_state(std::string_view text) {
+  const std::optional<corvane::AuditSummary> summary = corvane::AuditSummary::from_state(text);
+  if (!summary) return;
+  const std::optional<corvane::AuditSummary> again =
+      corvane::AuditSummary::from_state(summary->state());
+  require(again && *again == *summary);
+  const std::string json = summary->json();
+  require(corvane::fuzz::JsonChecker(std::string_view(json).substr(0, json.size() - 1)).valid());
+  require(!summary->readable(true).empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const JsonDocument document = parse_json(text);
   if (!document.valid) return 0;
+  read_as_state(text);
   require(valid_utf8(text));  // the JSON reader's UTF-8 check and ours agree
   (void)recognise(document.value);
   for (HookFormat format : kFormats) read_as(format, document.value);

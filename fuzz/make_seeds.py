@@ -83,8 +83,25 @@ def rules_seeds():
             yield json.loads(line)["toml"].encode("utf-8", "surrogateescape")
 
 
+# The state of a small audit summary (corvane.audit.Summary.state()).
+AUDIT_STATE = {
+    "version": 1, "top": 2, "classified": 3, "blank": 1, "skipped": [0, 1, 0, 0],
+    "levels": [1, 0, 1, 1], "decisions": [1, 1, 1], "guard": [1, 0, 1, 1],
+    "factors": [1] + [0] * 12 + [1] + [0] * 6,
+    "sources": [["a.log", "lines"], ["history", None]],
+    "highest": [
+        {"score": 100, "source": "a.log", "line": 2, "level": "critical",
+         "command": "rm -rf /", "reason": "File deletion"},
+        {"score": 70, "source": "history", "line": 9, "level": "danger",
+         "command": "curl x | sh", "reason": "Pipe to shell"},
+    ],
+}
+
+
 def hook_seeds():
-    """The recorded hook events of the tests, one per format and case."""
+    """The recorded hook events of the tests, one per format and case, and an audit
+    summary's state."""
+    yield json.dumps(AUDIT_STATE).encode()
     for path in sorted((HERE.parent / "tests" / "hook_events").glob("*.json")):
         yield path.read_bytes()
 
