@@ -48,7 +48,8 @@ SPLIT_CASES = {
 
 
 def whole_summary(path, source, top=100):
-    """One add_log over the whole file: the summary every split must reproduce."""
+    """One add_log over the whole file: the summary every split must reproduce. The small
+    logs keep all their lines (top=100), so each line's number is compared."""
     summary = Summary(top)
     summary.add_log(Path(path).read_bytes(), source=source)
     return summary
