@@ -445,15 +445,18 @@ PyMethodDef kSummaryMethods[] = {
      "    columns: Also return the judged lines as a dict of equal-length lists.\n\n"
      "The interpreter's lock is released while the lines are judged."},
     {"merge", summary_merge, METH_O,
-     "merge($self, other, /)\n--\n\nA new summary holding both; the order of merging never matters."},
+     "merge($self, other, /)\n--\n\nA new summary holding both; the order of merging never "
+     "matters."},
     {"json", summary_json, METH_NOARGS,
-     "json($self, /)\n--\n\nThe summary as one JSON object on one line, as `corvane audit --json`."},
+     "json($self, /)\n--\n\nThe summary as one JSON object on one line, as `corvane audit "
+     "--json`."},
     {"text", as_method<summary_text>(), METH_FASTCALL | METH_KEYWORDS,
      "text($self, *, colour=False)\n--\n\nThe summary as `corvane audit` prints it."},
     {"state", summary_state, METH_NOARGS,
      "state($self, /)\n--\n\nEverything the summary holds, as bytes for Summary.from_state."},
     {"from_state", summary_from_state, METH_O | METH_CLASS,
-     "from_state($type, data, /)\n--\n\nThe summary whose state() is `data`; ValueError for anything "
+     "from_state($type, data, /)\n--\n\nThe summary whose state() is `data`; ValueError for "
+     "anything "
      "else."},
     {"__reduce__", summary_reduce, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
