@@ -43,6 +43,7 @@ SPLIT_CASES = {
         b'ls\n{"command": "rm -rf /"}\n\xc3\x28\n\nsudo rm -rf /var\n'
     ),
     "nothing but blank lines": b"\n\n  \n\r\n",
+    "empty": b"",  # still named among the files, as the command names it
     "one long line": b"echo " + b"a" * 40 + b" | sh",
 }
 

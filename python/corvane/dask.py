@@ -187,7 +187,9 @@ def _block_summaries(
     from dask import delayed
 
     starts = range(0, log.size, block_bytes)
-    blocks = [(start, min(start + block_bytes, log.size)) for start in starts]
+    # An empty log is one empty block, so that it is named among the files as the
+    # command names it.
+    blocks = [(start, min(start + block_bytes, log.size)) for start in starts] or [(0, 0)]
     counts = [delayed(_count_newlines)(log.fs, log.path, start, stop) for start, stop in blocks]
     newlines_before = delayed(_running_totals)(counts)
     file_form = delayed(_first_form)(log.fs, log.path) if form == "auto" else form
