@@ -208,52 +208,72 @@ void BM_CorpusWriteJson(benchmark::State& state) {
   set_lines_processed(state, lines.size());
 }
 
-// Each line timed on its own, best of three for each side; reports the median and
-// the 90th percentile of the per-line ratio classify / bare parse.
-void BM_CorpusPerLineRatio(benchmark::State& state) {
+// The quickest of three runs, in nanoseconds.
+template <typename Run>
+double best_of_three_ns(Run&& run) {
+  double best = 1e300;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = Clock::now();
+    run();
+    best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+  }
+  return best;
+}
+
+double quantile(std::vector<double> values, double q) {
+  const auto at =
+      values.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(values.size() - 1));
+  std::nth_element(values.begin(), at, values.end());
+  return *at;
+}
+
+// Each corpus line timed on its own with `top` and with `bottom`, best of three for each;
+// reports the median and the 90th percentile of the per-line ratio top / bottom, and the
+// median time of each side ("median_<name>_ns").
+template <typename Top, typename Bottom>
+void report_per_line_ratio(benchmark::State& state, const char* top_name, Top top,
+                           const char* bottom_name, Bottom bottom) {
   const auto& lines = corpus();
   if (lines.empty()) return state.SkipWithError("corpus not present");
-  BareParser parser;
-  std::vector<double> ratios, classify_ns, parse_ns;
-  const auto best_of_three = [](auto&& run) {
-    double best = 1e300;
-    for (int i = 0; i < 3; ++i) {
-      const auto start = Clock::now();
-      run();
-      best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
-    }
-    return best;
-  };
+  std::vector<double> ratios, top_ns, bottom_ns;
   for (auto _ : state) {
     ratios.clear();
-    classify_ns.clear();
-    parse_ns.clear();
+    top_ns.clear();
+    bottom_ns.clear();
     for (const std::string& line : lines) {
-      const double c = best_of_three([&] { benchmark::DoNotOptimize(corvane::classify(line)); });
-      const double p = best_of_three([&] { parser.parse(line); });
-      classify_ns.push_back(c);
-      parse_ns.push_back(p);
-      ratios.push_back(c / p);
+      top_ns.push_back(best_of_three_ns([&] { top(line); }));
+      bottom_ns.push_back(best_of_three_ns([&] { bottom(line); }));
+      ratios.push_back(top_ns.back() / bottom_ns.back());
     }
   }
-  const auto quantile = [](std::vector<double> v, double q) {
-    const auto at = v.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
-    std::nth_element(v.begin(), at, v.end());
-    return *at;
-  };
   state.counters["median_ratio"] = quantile(ratios, 0.5);
   state.counters["p90_ratio"] = quantile(ratios, 0.9);
-  state.counters["median_classify_ns"] = quantile(classify_ns, 0.5);
-  state.counters["median_parse_ns"] = quantile(parse_ns, 0.5);
+  state.counters[std::string("median_") + top_name + "_ns"] = quantile(top_ns, 0.5);
+  state.counters[std::string("median_") + bottom_name + "_ns"] = quantile(bottom_ns, 0.5);
+}
+
+// The per-line ratio classify / bare parse.
+void BM_CorpusPerLineRatio(benchmark::State& state) {
+  BareParser parser;
+  report_per_line_ratio(
+      state, "classify",
+      [](const std::string& line) { benchmark::DoNotOptimize(corvane::classify(line)); }, "parse",
+      [&](const std::string& line) { parser.parse(line); });
+}
+
+// An agent working in its project.
+corvane::ClassifyContext agent_context() {
+  corvane::ClassifyContext context;
+  context.cwd = "/testbed";
+  context.project_root = "/testbed";
+  return context;
 }
 
 // The guard's decision over the corpus, with the context of an agent in its project.
 void BM_CorpusGuard(benchmark::State& state) {
   const auto& lines = corpus();
   if (lines.empty()) return state.SkipWithError("corpus not present");
-  corvane::ClassifyContext context;
-  context.cwd = "/testbed";
-  context.project_root = "/testbed";
+  const corvane::ClassifyContext context = agent_context();
   for (auto _ : state) {
     for (const std::string& line : lines) {
       benchmark::DoNotOptimize(corvane::guard(line, &context));
@@ -262,47 +282,16 @@ void BM_CorpusGuard(benchmark::State& state) {
   set_lines_processed(state, lines.size());
 }
 
-// Each line timed on its own, best of three for each side; reports the median and the
-// 90th percentile of the per-line ratio guard / classify, with the same context.
+// The per-line ratio guard / classify, with the same context.
 void BM_CorpusGuardRatio(benchmark::State& state) {
-  const auto& lines = corpus();
-  if (lines.empty()) return state.SkipWithError("corpus not present");
-  corvane::ClassifyContext context;
-  context.cwd = "/testbed";
-  context.project_root = "/testbed";
-  std::vector<double> ratios, guard_ns, classify_ns;
-  const auto best_of_three = [](auto&& run) {
-    double best = 1e300;
-    for (int i = 0; i < 3; ++i) {
-      const auto start = Clock::now();
-      run();
-      best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
-    }
-    return best;
-  };
-  for (auto _ : state) {
-    ratios.clear();
-    guard_ns.clear();
-    classify_ns.clear();
-    for (const std::string& line : lines) {
-      const double g =
-          best_of_three([&] { benchmark::DoNotOptimize(corvane::guard(line, &context)); });
-      const double c =
-          best_of_three([&] { benchmark::DoNotOptimize(corvane::classify(line, &context)); });
-      guard_ns.push_back(g);
-      classify_ns.push_back(c);
-      ratios.push_back(g / c);
-    }
-  }
-  const auto quantile = [](std::vector<double> v, double q) {
-    const auto at = v.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
-    std::nth_element(v.begin(), at, v.end());
-    return *at;
-  };
-  state.counters["median_ratio"] = quantile(ratios, 0.5);
-  state.counters["p90_ratio"] = quantile(ratios, 0.9);
-  state.counters["median_guard_ns"] = quantile(guard_ns, 0.5);
-  state.counters["median_classify_ns"] = quantile(classify_ns, 0.5);
+  const corvane::ClassifyContext context = agent_context();
+  report_per_line_ratio(
+      state, "guard",
+      [&](const std::string& line) { benchmark::DoNotOptimize(corvane::guard(line, &context)); },
+      "classify",
+      [&](const std::string& line) {
+        benchmark::DoNotOptimize(corvane::classify(line, &context));
+      });
 }
 
 // ---------------------------------------------------------------------------
