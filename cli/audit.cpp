@@ -103,7 +103,7 @@ class Pool {
  public:
   Pool(std::size_t workers, std::size_t top_n, const std::vector<std::string>& sources,
        const Progress& progress, const ClassifyContext* context, const GuardPolicy& policy)
-      : top_n_(top_n), progress_(progress), sources_(sources), registered_(top_n) {
+      : top_n_(top_n), progress_(progress) {
     shared_.capacity = 2 * workers;
     shared_.running = workers;
     for (std::size_t i = 0; i < workers; ++i) {
@@ -124,15 +124,10 @@ class Pool {
     shared_.changed.notify_all();
   }
 
-  // Names a log even when it holds no line.
-  void add_source(std::size_t source, LogForm form) {
-    registered_.add_source(sources_[source], form);
-  }
-
   // Waits for every chunk submitted; the workers' summaries merged.
   AuditSummary finish() {
     close();
-    AuditSummary summary = registered_;
+    AuditSummary summary(top_n_);
     for (const AuditSummary& part : summaries_) summary.merge(part);
     return summary;
   }
@@ -158,8 +153,6 @@ class Pool {
 
   std::size_t top_n_;
   const Progress& progress_;
-  const std::vector<std::string>& sources_;
-  AuditSummary registered_;
   Shared shared_;
   std::deque<AuditSummary> summaries_;  // stable addresses
   std::vector<std::thread> threads_;
@@ -239,8 +232,7 @@ void read_log(std::size_t source, int fd, AuditForm choice, Pool& pool, std::uin
   }
   chunk.source = source;
   chunk.form = form.value_or(LogForm::Lines);  // nothing but blank lines
-  pool.add_source(source, chunk.form);
-  if (!chunk.lines.empty()) pool.submit(std::move(chunk));
+  pool.submit(std::move(chunk));               // even empty: it names the log
   bytes += consumed;
 }
 

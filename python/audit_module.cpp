@@ -53,6 +53,16 @@ bool required_keywords(const char* function, const char* const* names, PyObject*
   return false;
 }
 
+// The bytes of a bytes argument; they live as long as it.
+std::optional<std::string_view> bytes_argument(const char* name, PyObject* value) {
+  if (!PyBytes_Check(value)) {
+    raise_cannot_convert(name, value, "bytes");
+    return std::nullopt;
+  }
+  return std::string_view(PyBytes_AS_STRING(value),
+                          static_cast<std::size_t>(PyBytes_GET_SIZE(value)));
+}
+
 bool unsigned_value(const char* name, PyObject* value, std::uint64_t& out) {
   if (!PyLong_Check(value) || PyBool_Check(value)) {
     raise_cannot_convert(name, value, "int");
@@ -261,6 +271,7 @@ PyObject* summary_add(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
       if (!enum_value("decision", arg[3], corvane::kGuardDecisionNames, value)) return nullptr;
       decision = value;
     }
+    summary_of(self).add_source(*source, std::nullopt);
     summary_of(self).add(*source, line, result, decision);
     Py_RETURN_NONE;
   });
@@ -290,17 +301,14 @@ PyObject* summary_add_log(PyObject* self, PyTypeObject* defining_class, PyObject
         !required_keywords("add_log", kAddLogNames, arg, 1, 2)) {
       return nullptr;
     }
-    if (!PyBytes_Check(arg[0])) {
-      raise_cannot_convert("data", arg[0], "bytes");
-      return nullptr;
-    }
+    const std::optional<std::string_view> data = bytes_argument("data", arg[0]);
     const std::optional<std::string_view> source = command_text("source", arg[1]);
     std::uint64_t first_line = 1;
     std::optional<corvane::LogForm> form;
     std::optional<corvane::ClassifyContext> context;
     corvane::GuardPolicy policy;
     bool columns = false;
-    if (!source || (arg[2] && !unsigned_value("first_line", arg[2], first_line)) ||
+    if (!data || !source || (arg[2] && !unsigned_value("first_line", arg[2], first_line)) ||
         !log_form(arg[3], form) ||
         !classify_context(module_of(defining_class), "context", arg[4], context) ||
         !threshold("deny_at", arg[5], policy.deny_at) ||
@@ -310,13 +318,11 @@ PyObject* summary_add_log(PyObject* self, PyTypeObject* defining_class, PyObject
     }
     // The bytes cannot change while the interpreter runs other threads; the summary can,
     // so the lines go to a summary of their own, merged once the lock is back.
-    const std::string_view data(PyBytes_AS_STRING(arg[0]),
-                                static_cast<std::size_t>(PyBytes_GET_SIZE(arg[0])));
     const std::string name(*source);
     corvane::AuditSummary part(summary_of(self).top_n());
     std::vector<corvane::AuditedLine> judged;
     Py_BEGIN_ALLOW_THREADS;
-    corvane::audit_text(data, name, form, first_line, pointer(context), policy, part,
+    corvane::audit_text(*data, name, form, first_line, pointer(context), policy, part,
                         columns ? &judged : nullptr);
     Py_END_ALLOW_THREADS;
     summary_of(self).merge(part);
@@ -367,25 +373,17 @@ PyObject* summary_state(PyObject* self, PyObject*) {
   });
 }
 
-PyObject* from_state(PyTypeObject* type, PyObject* data) {
+PyObject* summary_from_state(PyObject* type, PyObject* data) {
   return guarded([&]() -> PyObject* {
-    if (!PyBytes_Check(data)) {
-      raise_cannot_convert("data", data, "bytes");
-      return nullptr;
-    }
-    std::optional<corvane::AuditSummary> summary =
-        corvane::AuditSummary::from_state(std::string_view(
-            PyBytes_AS_STRING(data), static_cast<std::size_t>(PyBytes_GET_SIZE(data))));
+    const std::optional<std::string_view> state = bytes_argument("data", data);
+    if (!state) return nullptr;
+    std::optional<corvane::AuditSummary> summary = corvane::AuditSummary::from_state(*state);
     if (!summary) {
       PyErr_SetString(PyExc_ValueError, "not the state of an audit summary");
       return nullptr;
     }
-    return wrap(type, std::move(*summary));
+    return wrap(reinterpret_cast<PyTypeObject*>(type), std::move(*summary));
   });
-}
-
-PyObject* summary_from_state(PyObject* type, PyObject* data) {
-  return from_state(reinterpret_cast<PyTypeObject*>(type), data);
 }
 
 PyObject* summary_reduce(PyObject* self, PyObject*) {
@@ -501,13 +499,9 @@ PyType_Spec kSummarySpec = {
 
 PyObject* detect_form(PyObject*, PyObject* line) {
   return guarded([&]() -> PyObject* {
-    if (!PyBytes_Check(line)) {
-      raise_cannot_convert("line", line, "bytes");
-      return nullptr;
-    }
-    const std::string_view text(PyBytes_AS_STRING(line),
-                                static_cast<std::size_t>(PyBytes_GET_SIZE(line)));
-    return text_object(corvane::name(corvane::detect_form(corvane::without_line_end(text))));
+    const std::optional<std::string_view> text = bytes_argument("line", line);
+    if (!text) return nullptr;
+    return text_object(corvane::name(corvane::detect_form(corvane::without_line_end(*text))));
   });
 }
 

@@ -174,6 +174,7 @@ TEST(AuditMerge, TiesRankBySourceThenLine) {
 TEST(AuditMerge, ResultsAddedOneByOne) {
   AuditSummary summary(2);
   AnalysisResult result = classify("rm -rf /");
+  summary.add_source("shell history", std::nullopt);
   summary.add("shell history", 7, result, std::nullopt);
   summary.add("shell history", 9, classify("ls"), GuardDecision::Allow);
   const nlohmann::json out = json_of(summary);

@@ -81,7 +81,7 @@ class AuditSummary {
   void add_source(std::string_view source, std::optional<LogForm> form);
   void add_blank() { ++blank_; }
   void add_skipped(SkipReason reason) { ++skipped_[static_cast<std::size_t>(reason)]; }
-  // A classified line; the guard's decision is counted when known.
+  // A classified line of a source named before; the guard's decision is counted when known.
   void add(std::string_view source, std::uint64_t line, const AnalysisResult& result,
            std::optional<GuardDecision> decision);
   // Adds `other`, whose top_n must be this one's.

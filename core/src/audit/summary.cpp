@@ -7,17 +7,15 @@ namespace corvane {
 namespace {
 
 // Higher score first; among equal scores the earlier source, then the earlier line.
-bool ranks_above(const TopLine& a, const TopLine& b) {
-  if (a.score != b.score) return a.score > b.score;
-  if (const int order = a.source.compare(b.source); order != 0) return order < 0;
-  return a.line < b.line;
-}
-
 bool ranks_above(std::uint8_t score, std::string_view source, std::uint64_t line,
                  const TopLine& other) {
   if (score != other.score) return score > other.score;
   if (const int order = source.compare(other.source); order != 0) return order < 0;
   return line < other.line;
+}
+
+bool ranks_above(const TopLine& a, const TopLine& b) {
+  return ranks_above(a.score, a.source, a.line, b);
 }
 
 // The first `width` characters of UTF-8 text, with "..." in place of the last three when cut.
@@ -49,7 +47,6 @@ void AuditSummary::add_source(std::string_view source, std::optional<LogForm> fo
 
 void AuditSummary::add(std::string_view source, std::uint64_t line, const AnalysisResult& result,
                        std::optional<GuardDecision> decision) {
-  add_source(source, std::nullopt);
   ++classified_;
   ++levels_[static_cast<std::size_t>(result.level)];
   ++decisions_[static_cast<std::size_t>(result.quick_decision)];
