@@ -14,6 +14,8 @@ import re
 import sys
 from pathlib import Path
 
+from generated_block import update
+
 ROOT = Path(__file__).resolve().parent.parent
 TYPES = ROOT / "core/include/corvane/types.h"
 STUB = ROOT / "python/corvane/__init__.pyi"
@@ -56,19 +58,7 @@ def generated_block(header: str) -> str:
 
 
 def main() -> int:
-    header = TYPES.read_text()
-    stub = STUB.read_text()
-    begin, end = stub.find(BEGIN), stub.find(END)
-    if begin < 0 or end < begin:
-        raise SystemExit(f"{STUB} lacks the generated markers")
-    updated = stub[:begin] + generated_block(header) + stub[end + len(END) :]
-    if "--check" in sys.argv[1:]:
-        if updated != stub:
-            print(f"{STUB} is out of date: run python3 scripts/gen_stub_enums.py", file=sys.stderr)
-            return 1
-        return 0
-    STUB.write_text(updated)
-    return 0
+    return update(STUB, BEGIN, END, generated_block(TYPES.read_text()), "gen_stub_enums.py")
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@ import sys
 from pathlib import Path
 
 import regex
+from generated_block import update
 
 ROOT = Path(__file__).resolve().parent.parent
 SOURCE = ROOT / "core/src/unicode.cpp"
@@ -59,18 +60,7 @@ def generated_block() -> str:
 
 
 def main() -> int:
-    source = SOURCE.read_text()
-    begin, end = source.find(BEGIN), source.find(END)
-    if begin < 0 or end < begin:
-        raise SystemExit(f"{SOURCE} lacks the generated markers")
-    updated = source[:begin] + generated_block() + source[end + len(END) :]
-    if "--check" in sys.argv[1:]:
-        if updated != source:
-            print(f"{SOURCE} is out of date: run python3 scripts/gen_unicode.py", file=sys.stderr)
-            return 1
-        return 0
-    SOURCE.write_text(updated)
-    return 0
+    return update(SOURCE, BEGIN, END, generated_block(), "gen_unicode.py")
 
 
 if __name__ == "__main__":
