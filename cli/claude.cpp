@@ -9,11 +9,7 @@ namespace corvane::cli {
 std::optional<ShellCall> claude_shell_call(const nlohmann::json& event,
                                            std::initializer_list<std::string_view> tools) {
   if (event_name(event, "hook_event_name", "PreToolUse") != "PreToolUse") return std::nullopt;
-  const auto tool = event.find("tool_name");
-  if (tool == event.end() || !tool->is_string()) {
-    throw MalformedEvent("\"tool_name\" is missing or not a string");
-  }
-  const std::string& tool_name = tool->get_ref<const std::string&>();
+  const std::string& tool_name = required_string(event, "tool_name", "\"tool_name\"");
   bool shell = false;
   for (std::string_view name : tools) shell = shell || tool_name == name;
   if (!shell) return std::nullopt;

@@ -8,11 +8,7 @@ namespace corvane::cli {
 namespace {
 
 std::optional<ShellCall> read(const nlohmann::json& event) {
-  const auto tool = event.find("toolName");
-  if (tool == event.end() || !tool->is_string()) {
-    throw MalformedEvent("\"toolName\" is missing or not a string");
-  }
-  if (tool->get_ref<const std::string&>() != "bash") return std::nullopt;
+  if (required_string(event, "toolName", "\"toolName\"") != "bash") return std::nullopt;
   const auto args = event.find("toolArgs");
   if (args == event.end()) throw MalformedEvent("\"toolArgs\" is missing");
   if (args->is_object()) {

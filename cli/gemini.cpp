@@ -22,11 +22,9 @@ std::optional<std::string> working_directory(const nlohmann::json& event,
 
 std::optional<ShellCall> read(const nlohmann::json& event) {
   if (event_name(event, "hook_event_name", "BeforeTool") != "BeforeTool") return std::nullopt;
-  const auto tool = event.find("tool_name");
-  if (tool == event.end() || !tool->is_string()) {
-    throw MalformedEvent("\"tool_name\" is missing or not a string");
+  if (required_string(event, "tool_name", "\"tool_name\"") != "run_shell_command") {
+    return std::nullopt;
   }
-  if (tool->get_ref<const std::string&>() != "run_shell_command") return std::nullopt;
   const nlohmann::json& input = object_member(event, "tool_input", "\"tool_input\"");
   return ShellCall{required_command(input, "\"tool_input.command\""),
                    working_directory(event, input)};

@@ -57,12 +57,17 @@ std::string_view event_name(const nlohmann::json& event, std::string_view key,
   return it->get_ref<const std::string&>();
 }
 
-std::string required_command(const nlohmann::json& holder, std::string_view what) {
-  const auto it = holder.find("command");
+const std::string& required_string(const nlohmann::json& holder, std::string_view key,
+                                   std::string_view what) {
+  const auto it = holder.find(key);
   if (it == holder.end() || !it->is_string()) {
     throw MalformedEvent(fmt::format("{} is missing or not a string", what));
   }
-  return it->get<std::string>();
+  return it->get_ref<const std::string&>();
+}
+
+std::string required_command(const nlohmann::json& holder, std::string_view what) {
+  return required_string(holder, "command", what);
 }
 
 std::optional<std::string> optional_cwd(const nlohmann::json& event) {

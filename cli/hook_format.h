@@ -68,6 +68,9 @@ const nlohmann::json& object_member(const nlohmann::json& holder, std::string_vi
 // The string under `key`, or `fallback` when absent; throws when present but not a string.
 std::string_view event_name(const nlohmann::json& event, std::string_view key,
                             std::string_view fallback);
+// The string under `key`; throws, naming it `what`, when absent or not a string.
+const std::string& required_string(const nlohmann::json& holder, std::string_view key,
+                                   std::string_view what);
 std::string required_command(const nlohmann::json& holder, std::string_view what);
 std::optional<std::string> optional_cwd(const nlohmann::json& event);
 
