@@ -1,7 +1,11 @@
 // Small byte-exact text helpers shared by the units.
 #pragma once
 
+#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 namespace corvane {
 
@@ -14,6 +18,16 @@ constexpr bool contains(std::string_view text, std::string_view needle) {
 constexpr bool is_control_byte(unsigned char byte) {
   return byte <= 0x08 || byte == 0x0B || byte == 0x0C || (byte >= 0x0E && byte <= 0x1F) ||
          byte == 0x7F;
+}
+
+// The number of a file descriptor as a redirection writes it ("2" in 2>&1), when the
+// text is one.
+inline std::optional<std::uint32_t> descriptor_number(std::string_view text) {
+  std::uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
 }
 
 // The text after the last "/" of an executable as written; all of it when it has

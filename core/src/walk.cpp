@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -232,14 +231,6 @@ std::optional<RedirectKind> redirect_operator_kind(std::string_view token) {
   return std::nullopt;
 }
 
-std::optional<std::uint32_t> parse_descriptor(std::string_view text) {
-  std::uint32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return value;
-}
-
 Redirection extract_file_redirect(TSNode node, const SourceText& source) {
   Redirection redirection;
   for_each_child(node, [&](TSNode child) {
@@ -247,7 +238,7 @@ Redirection extract_file_redirect(TSNode node, const SourceText& source) {
     if (!is_named(child)) {
       if (const auto direction = redirect_operator_kind(kind)) redirection.kind = *direction;
     } else if (kind == "file_descriptor") {
-      redirection.fd = parse_descriptor(source.text(child));
+      redirection.fd = descriptor_number(source.text(child));
     } else {
       redirection.target = text_of(child, source);
     }

@@ -1,10 +1,10 @@
 #include "guard/command_walk.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "guard/words.h"
 #include "syntax_tree.h"
+#include "text.h"
 
 namespace corvane::guarding {
 namespace {
@@ -31,15 +31,6 @@ std::optional<RedirectOp> redirect_op(std::string_view token) {
   return std::nullopt;
 }
 
-std::optional<std::uint32_t> descriptor(std::string_view text) {
-  std::uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 Redirect read_file_redirect(TSNode node, std::string_view source) {
   Redirect redirect;
   for_each_child(node, [&](TSNode child) {
@@ -47,13 +38,13 @@ Redirect read_file_redirect(TSNode node, std::string_view source) {
     if (!ts_node_is_named(child)) {
       if (const auto op = redirect_op(kind)) redirect.op = *op;
     } else if (kind == "file_descriptor") {
-      redirect.fd = descriptor(node_text(child, source));
+      redirect.fd = descriptor_number(node_text(child, source));
     } else {
       redirect.target = read_word(child, source);
     }
   });
   // ">&file" writes a file; only a descriptor number (or "-") makes it a duplication.
-  if (redirect.op == RedirectOp::Duplicate && !descriptor(redirect.target.value) &&
+  if (redirect.op == RedirectOp::Duplicate && !descriptor_number(redirect.target.value) &&
       redirect.target.value != "-") {
     redirect.op = RedirectOp::Write;
   }
