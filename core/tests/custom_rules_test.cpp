@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "corvane/rule_config.h"
+#include "rule_folders.h"
 #include "stderr_capture.h"
 
 namespace corvane {
@@ -309,43 +310,11 @@ std::string found(const std::optional<RuleConfig>& config) {
   return config->overrides[0].command;
 }
 
-class CustomRulesFiles : public testing::Test {
+class CustomRulesFiles : public test::RuleFolders {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "corvane-rules-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    project_ = root_ / "project";
-    cwd_ = root_ / "cwd";
-    home_ = root_ / "home";
-    for (const auto& dir : {project_, cwd_, home_}) fs::create_directories(dir);
-    if (const char* home = std::getenv("HOME")) saved_home_ = home;
-    ::setenv("HOME", home_.c_str(), 1);
-    saved_cwd_ = fs::current_path();
-  }
-
-  void TearDown() override {
-    fs::current_path(saved_cwd_);
-    if (saved_home_) {
-      ::setenv("HOME", saved_home_->c_str(), 1);
-    } else {
-      ::unsetenv("HOME");
-    }
-    std::error_code ignored;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
-  }
-
-  static void write(const fs::path& path, std::string_view text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-  }
-
   static std::string override_file(std::string_view command) {
     return "overrides = [{command = '" + std::string(command) + "', score = 1}]\n";
   }
-
-  fs::path user_file() const { return home_ / ".config/corvane/rules.toml"; }
 
   ClassifyContext context(bool with_project, bool with_cwd) const {
     ClassifyContext ctx;
@@ -357,10 +326,6 @@ class CustomRulesFiles : public testing::Test {
   static std::string read_failure(const fs::path& path, std::string_view error) {
     return "corvane: failed to read " + path.string() + ": " + std::string(error) + "\n";
   }
-
-  fs::path root_, project_, cwd_, home_;
-  std::optional<std::string> saved_home_;
-  fs::path saved_cwd_;
 };
 
 TEST_F(CustomRulesFiles, CandidatePrecedence) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "guard_words.h"
+#include "rule_folders.h"
 #include "stderr_capture.h"
 
 namespace corvane::guarding {
@@ -106,43 +107,16 @@ TEST(UserRules, FirstMatchingRuleNamesTheReason) {
   EXPECT_EQ(match_allow_rule(command_of("ls -la"), rules)->description, "allowed: ls *");
 }
 
-class GuardRuleFiles : public testing::Test {
+class GuardRuleFiles : public test::RuleFolders {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "corvane-guard-rules-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    project_ = root_ / "project";
-    cwd_ = root_ / "project/sub";
-    home_ = root_ / "home";
-    for (const auto& dir : {project_, cwd_, home_}) fs::create_directories(dir);
-    if (const char* home = std::getenv("HOME")) saved_home_ = home;
-    ::setenv("HOME", home_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (saved_home_) {
-      ::setenv("HOME", saved_home_->c_str(), 1);
-    } else {
-      ::unsetenv("HOME");
-    }
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
+  GuardRuleFiles() : RuleFolders("project/sub") {}
 
-  static void write(const fs::path& path, std::string_view text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  fs::path user_file() const { return home_ / ".config/corvane/rules.toml"; }
   ClassifyContext context() const {
     ClassifyContext ctx;
     ctx.project_root = project_.string();
     ctx.cwd = cwd_.string();
     return ctx;
   }
-
-  fs::path root_, project_, cwd_, home_;
-  std::optional<std::string> saved_home_;
 };
 
 std::string patterns(const std::vector<BlockRule>& rules) {
