@@ -419,11 +419,6 @@ PyObject* get_exit_status(PyObject* self, void*) {
   return PyLong_FromLong(summary_of(self).exit_status());
 }
 
-template <auto Function>
-PyCFunction as_method() {
-  return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(Function));
-}
-
 PyMethodDef kSummaryMethods[] = {
     {"add", as_method<summary_add>(), METH_FASTCALL | METH_KEYWORDS,
      "add($self, result, *, source, line, decision=None)\n--\n\n"

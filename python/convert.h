@@ -346,6 +346,12 @@ PyObject* guarded(Body body) {
   return nullptr;
 }
 
+// A function taking the fast-call or method arguments, as the method table stores it.
+template <auto Function>
+PyCFunction as_method() {
+  return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(Function));
+}
+
 inline const corvane::ClassifyContext* pointer(const std::optional<corvane::ClassifyContext>& c) {
   return c ? &*c : nullptr;
 }

@@ -36,11 +36,6 @@ PyObject* decide(PyObject* module, PyObject* const* args, Py_ssize_t nargs, PyOb
   });
 }
 
-template <PyObject* (*Function)(PyObject*, PyObject* const*, Py_ssize_t, PyObject*)>
-PyCFunction as_method() {
-  return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(Function));
-}
-
 constexpr char kDecideDoc[] =
     "decide(command, context=None, *, deny_at=81, ask_at=101, allow_below=21)\n--\n\n"
     "The guard's decision for a command line, looking through the command lines inside it.\n\n"

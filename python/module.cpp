@@ -75,11 +75,6 @@ PyObject* risk_level(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObjec
 // ---------------------------------------------------------------------------
 // Module definition
 
-template <PyObject* (*Function)(PyObject*, PyObject* const*, Py_ssize_t, PyObject*)>
-PyCFunction as_method() {
-  return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(Function));
-}
-
 constexpr char kClassifyDoc[] =
     "classify(command, context=None)\n--\n\n"
     "Classify a shell command and return a rich analysis dict.\n\n"
