@@ -101,17 +101,14 @@ target_compile_definitions(corvane_ts_runtime PRIVATE _POSIX_C_SOURCE=200112L _D
 set_target_properties(corvane_ts_runtime PROPERTIES C_STANDARD 11 POSITION_INDEPENDENT_CODE ON)
 target_compile_options(corvane_ts_runtime PRIVATE -w)
 
-add_library(corvane_ts_bash STATIC "${_ts_bash_dir}/src/parser.c" "${_ts_bash_dir}/src/scanner.c")
-target_include_directories(corvane_ts_bash PRIVATE "${_ts_bash_dir}/src")
-set_target_properties(corvane_ts_bash PROPERTIES C_STANDARD 11 POSITION_INDEPENDENT_CODE ON)
-target_compile_options(corvane_ts_bash PRIVATE -w)
+# A grammar's generated parser and its scanner (which may come from another sdist).
+function(_corvane_grammar target parser_dir scanner_dir)
+  add_library(${target} STATIC "${parser_dir}/src/parser.c" "${scanner_dir}/src/scanner.c")
+  target_include_directories(${target} PRIVATE "${parser_dir}/src")
+  set_target_properties(${target} PROPERTIES C_STANDARD 11 POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${target} PRIVATE -w)
+endfunction()
 
-add_library(corvane_ts_python STATIC "${_ts_python_dir}/src/parser.c" "${_ts_python_scanner_dir}/src/scanner.c")
-target_include_directories(corvane_ts_python PRIVATE "${_ts_python_dir}/src")
-set_target_properties(corvane_ts_python PROPERTIES C_STANDARD 11 POSITION_INDEPENDENT_CODE ON)
-target_compile_options(corvane_ts_python PRIVATE -w)
-
-add_library(corvane_ts_javascript STATIC "${_ts_javascript_dir}/src/parser.c" "${_ts_javascript_dir}/src/scanner.c")
-target_include_directories(corvane_ts_javascript PRIVATE "${_ts_javascript_dir}/src")
-set_target_properties(corvane_ts_javascript PROPERTIES C_STANDARD 11 POSITION_INDEPENDENT_CODE ON)
-target_compile_options(corvane_ts_javascript PRIVATE -w)
+_corvane_grammar(corvane_ts_bash "${_ts_bash_dir}" "${_ts_bash_dir}")
+_corvane_grammar(corvane_ts_python "${_ts_python_dir}" "${_ts_python_scanner_dir}")
+_corvane_grammar(corvane_ts_javascript "${_ts_javascript_dir}" "${_ts_javascript_dir}")
