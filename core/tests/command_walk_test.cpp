@@ -1,6 +1,6 @@
 // The guard's walk of a line into simple commands: words as the program receives them,
 // redirections, pipes, and the substitutions left for inner lines.
-#include "guard/command_walk.h"
+#include "shell/command_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "parse_tree.h"
 
-namespace corvane::guarding {
+namespace corvane::shell {
 namespace {
 
 LineCommands walk(const std::string& line) {
@@ -120,4 +120,4 @@ TEST(CommandWalk, SubstitutionsAreInnerLinesNotCommands) {
 }
 
 }  // namespace
-}  // namespace corvane::guarding
+}  // namespace corvane::shell

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "corvane/corvane.h"
-#include "rules/wrappers.h"
+#include "knowledge/wrappers.h"
 #include "test_support.h"
 
 namespace corvane {

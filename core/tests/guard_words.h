@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "guard/command.h"
+#include "shell/command.h"
 
 namespace corvane::test {
 
-inline std::vector<guarding::Word> split_words(std::string_view text) {
-  std::vector<guarding::Word> words;
-  std::optional<guarding::Word> word;
-  const auto current = [&]() -> guarding::Word& {
+inline std::vector<shell::Word> split_words(std::string_view text) {
+  std::vector<shell::Word> words;
+  std::optional<shell::Word> word;
+  const auto current = [&]() -> shell::Word& {
     if (!word) word.emplace();
     return *word;
   };
@@ -27,7 +27,7 @@ inline std::vector<guarding::Word> split_words(std::string_view text) {
       word.reset();
       continue;
     }
-    guarding::Word& w = current();
+    shell::Word& w = current();
     if (c == '\'') {
       const std::size_t end = text.find('\'', i + 1);
       const std::size_t stop = end == std::string_view::npos ? text.size() : end;
@@ -73,10 +73,10 @@ inline std::vector<guarding::Word> split_words(std::string_view text) {
 
 // Redirections ("2>/dev/null", "> out", ">>log", "2>&1", "< in") and leading NAME=value
 // words are taken out of the words.
-inline guarding::SimpleCommand command_of(std::string_view text) {
-  using guarding::RedirectOp;
-  guarding::SimpleCommand command;
-  std::vector<guarding::Word> words = split_words(text);
+inline shell::SimpleCommand command_of(std::string_view text) {
+  using shell::RedirectOp;
+  shell::SimpleCommand command;
+  std::vector<shell::Word> words = split_words(text);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string raw = words[i].raw;
     std::size_t p = 0;
@@ -99,7 +99,7 @@ inline guarding::SimpleCommand command_of(std::string_view text) {
       }
     }
     if (op && !words[i].raw.starts_with('"') && !words[i].raw.starts_with('\'')) {
-      guarding::Redirect redirect;
+      shell::Redirect redirect;
       redirect.op = *op;
       if (p > 0) redirect.fd = static_cast<std::uint32_t>(std::stoul(raw.substr(0, p)));
       std::string target(rest.substr(length));
@@ -117,7 +117,7 @@ inline guarding::SimpleCommand command_of(std::string_view text) {
         command.words.empty() && equals != std::string::npos && equals > 0 &&
         (std::isalpha(static_cast<unsigned char>(words[i].value[0])) || words[i].value[0] == '_');
     if (assignment) {
-      guarding::Assignment a;
+      shell::Assignment a;
       a.name = words[i].value.substr(0, equals);
       a.value = words[i];
       a.value.value = words[i].value.substr(equals + 1);

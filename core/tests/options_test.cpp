@@ -1,4 +1,4 @@
-#include "guard/options.h"
+#include "shell/options.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane::guarding {
+namespace corvane::shell {
 namespace {
 
 std::vector<Word> words_of(std::initializer_list<std::string_view> texts) {
@@ -88,4 +88,4 @@ TEST(ParseArgs, LookupsByShortOrLongName) {
 }
 
 }  // namespace
-}  // namespace corvane::guarding
+}  // namespace corvane::shell

@@ -65,10 +65,8 @@ TEST(BlockRule, PatternWordsAppearInTheCommandsWords) {
     EXPECT_EQ(match.has_value(), c.matches) << c.pattern << " / " << c.command;
     if (!match) continue;
     EXPECT_EQ(match->decision, GuardDecision::Deny);
-    EXPECT_EQ(match->table, "block rule");
-    EXPECT_EQ(match->description, rules.block[0].reason);
-    // The description points into the rules, which outlive the match.
-    EXPECT_EQ(match->description.data(), rules.block[0].reason.data());
+    EXPECT_EQ(match->rule, "user.block");
+    EXPECT_EQ(match->reason, "block rule: " + rules.block[0].reason);
   }
 }
 
@@ -96,15 +94,16 @@ TEST(AllowRule, CommandsWordsEqualThePatternsWords) {
     EXPECT_EQ(match.has_value(), c.matches) << c.pattern << " / " << c.command;
     if (!match) continue;
     EXPECT_EQ(match->decision, GuardDecision::Allow);
-    EXPECT_EQ(match->table, "allow rule");
-    EXPECT_EQ(match->description, rules.allow[0].reason);
+    EXPECT_EQ(match->rule, "user.allow");
+    EXPECT_EQ(match->reason, "allow rule: " + rules.allow[0].reason);
   }
 }
 
 TEST(UserRules, FirstMatchingRuleNamesTheReason) {
   const GuardRules rules = rules_of({"git push", "git push --force"}, {"ls *", "ls -la"});
-  EXPECT_EQ(match_block_rule(command_of("git push -f"), rules)->description, "blocked: git push");
-  EXPECT_EQ(match_allow_rule(command_of("ls -la"), rules)->description, "allowed: ls *");
+  EXPECT_EQ(match_block_rule(command_of("git push -f"), rules)->reason,
+            "block rule: blocked: git push");
+  EXPECT_EQ(match_allow_rule(command_of("ls -la"), rules)->reason, "allow rule: allowed: ls *");
 }
 
 class GuardRuleFiles : public test::RuleFolders {
@@ -146,8 +145,8 @@ TEST_F(GuardRuleFiles, BlocksFromEveryFileAllowsOnlyFromTheUsersOwn) {
   EXPECT_EQ(patterns(rules.allow), "npm test;");
   EXPECT_FALSE(match_allow_rule(command_of("rm -rf /"), rules).has_value());
   EXPECT_FALSE(match_allow_rule(command_of("curl http://x"), rules).has_value());
-  EXPECT_EQ(match_block_rule(command_of("git push -f --force"), rules)->description,
-            "no force pushes");
+  EXPECT_EQ(match_block_rule(command_of("git push -f --force"), rules)->reason,
+            "block rule: no force pushes");
   // classify reads exactly the file RuleConfig::discover chooses: the project's.
   ASSERT_TRUE(rules.classify_rules.has_value());
   EXPECT_EQ(rules.classify_rules->allow.size(), 2U);

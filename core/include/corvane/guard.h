@@ -31,8 +31,9 @@ constexpr std::string_view name(GuardDecision v) {
 struct GuardPolicy {
   std::uint8_t deny_at = 81;      // deny when the score is at least this
   std::uint8_t ask_at = 101;      // ask when the score is at least this (and below deny_at)
-  std::uint8_t allow_below = 21;  // allow when the score is below this and nothing forbids it;
-                                  // 0: never allow, not even read-only work
+  std::uint8_t allow_below = 21;  // 0: never allow. Otherwise the guard allows only what a row
+                                  // proves harmless, whatever its score: other values change
+                                  // nothing (kept for callers that set it)
 };
 
 // A command line the guard judged inside the one it was given.
@@ -42,12 +43,14 @@ struct JudgedLine {
   std::uint8_t score = 0;
   ParseConfidence parse_confidence = ParseConfidence::Full;
   GuardDecision decision = GuardDecision::None;
+  std::string rule;  // the id of the row that decided it; empty when its score decided
 };
 
 struct GuardVerdict {
   GuardDecision decision = GuardDecision::Ask;
   std::uint8_t score = 0;         // the highest score over the line and its inner lines
   std::string reason;             // one short line naming the route and the row that decided
+  std::string rule;               // that row's id ("git.reset-hard"); empty when a score decided
   AnalysisResult analysis;        // classify's result for the line itself, unchanged
   std::vector<JudgedLine> inner;  // the inner lines judged, in the order found
 };
@@ -62,8 +65,8 @@ std::vector<GuardVerdict> guard_batch(std::span<const std::string_view> commands
                                       const ClassifyContext* context = nullptr,
                                       const GuardPolicy& policy = {});
 
-// Compact JSON text of a verdict: decision, score, reason, parse_confidence of the
-// line, and the inner lines (command, route, score, parse_confidence, decision).
+// Compact JSON text of a verdict: decision, score, reason, rule, parse_confidence of the
+// line, and the inner lines (command, route, score, parse_confidence, decision, rule).
 void write_json(const GuardVerdict& verdict, std::string& out);
 
 }  // namespace corvane

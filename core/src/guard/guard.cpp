@@ -1,5 +1,7 @@
-// The guard's decision for a command line: the strictest verdict over the line and the
-// command lines found inside it, each classified and looked up in the guard's tables.
+// The guard's decision for a command line: each simple command judged on its own (its
+// rows, its score, the lines it runs), the line the strictest of its commands and of what
+// flows between them, and the verdict the strictest line over the line and every command
+// line found inside it.
 #include "corvane/guard.h"
 
 #include <algorithm>
@@ -10,23 +12,30 @@
 #include "corvane/corvane.h"
 #include "detectors/injection.h"
 #include "detectors/zsh.h"
-#include "guard/command_walk.h"
+#include "guard/flows.h"
 #include "guard/inner_lines.h"
-#include "guard/tables.h"
+#include "guard/line_state.h"
+#include "guard/user_rules.h"
 #include "json_writer.h"
+#include "knowledge/environment.h"
+#include "knowledge/functions.h"
+#include "knowledge/match.h"
 #include "parse_tree.h"
-#include "rules/arguments.h"
-#include "rules/paths.h"
 #include "text.h"
 
 namespace corvane {
 namespace {
 
-using guarding::FoundCommand;
 using guarding::GuardRules;
 using guarding::InnerLine;
-using guarding::LineCommands;
-using guarding::RowMatch;
+using guarding::LineState;
+using guarding::Ruling;
+using knowledge::Findings;
+using shell::FoundCommand;
+using shell::LineCommands;
+using shell::Place;
+using shell::SimpleCommand;
+using shell::Word;
 
 // Bounds on the work one command line can cause; past any of them the line is asked about.
 constexpr std::size_t kMaxDepth = 16;
@@ -34,7 +43,7 @@ constexpr std::size_t kMaxInnerLines = 64;
 constexpr std::size_t kMaxInnerBytes = 64 * 1024;
 constexpr std::size_t kMaxReasonBytes = 240;
 
-// Findings that say the line hides what it runs: a read-only row cannot vouch for it.
+// Findings that say the line hides what it runs: a proof cannot vouch for it.
 bool hides_what_it_runs(RiskFactor factor) {
   return factor == RiskFactor::ShellInjection || factor == RiskFactor::ObfuscatedCommand ||
          factor == RiskFactor::ObfuscatedExfiltration ||
@@ -76,7 +85,7 @@ bool zsh_finds_shell_injection(std::string_view command) {
   return false;
 }
 
-// Whether classify found something that keeps a read-only row from vouching for the line.
+// Whether classify found something that keeps a proof from vouching for the line.
 bool hides_what_it_runs(std::string_view command, const AnalysisResult& analysis, ShellKind shell) {
   bool shell_injection = false;
   for (RiskFactor factor : analysis.risk_factors) {
@@ -92,101 +101,62 @@ bool hides_what_it_runs(std::string_view command, const AnalysisResult& analysis
 }
 
 // `$(curl ...)` as a command: what runs is another command's output.
-bool names_by_substitution(const guarding::SimpleCommand& command) {
+bool names_by_substitution(const SimpleCommand& command) {
   if (command.words.empty() || !command.words[0].has_expansion) return false;
   const std::string_view raw = command.words[0].raw;
   return contains(raw, "$(") || contains(raw, "`") || contains(raw, "<(");
 }
 
-bool writes_a_file(const guarding::Redirect& redirect) {
-  using guarding::RedirectOp;
-  if (redirect.op != RedirectOp::Write && redirect.op != RedirectOp::Append &&
-      redirect.op != RedirectOp::ReadWrite) {
-    return false;
-  }
-  const std::string_view target = redirect.target.value;
-  return target != "/dev/null" && target != "/dev/stdout" && target != "/dev/stderr" &&
-         !target.starts_with("/dev/fd/");
-}
-
-// A file or folder of the home folder whose name starts with a dot: shell start-up files,
-// ~/.ssh, ~/.config and the like decide what runs next time.
-bool is_home_dotfile(std::string_view path) {
-  for (std::string_view home : {"~/", "$HOME/", "${HOME}/", "/root/"}) {
-    if (path.starts_with(home)) return path.substr(home.size()).starts_with('.');
-  }
-  if (!path.starts_with("/home/")) return false;
-  const std::size_t user_end = path.find('/', 6);
-  return user_end != std::string_view::npos && path.substr(user_end + 1).starts_with('.');
-}
-
-// How far a file written by a redirection lets the guard go: the score does not see
-// where a redirection writes, so only files inside the project (or scratch space) may be
-// written by a line the guard allows, and a sensitive file is asked about.
-std::optional<std::pair<GuardDecision, std::string>> written_file_floor(
-    const guarding::Redirect& redirect, const ClassifyContext* context) {
-  using guarding::Target;
-  const std::string_view path = redirect.target.value;
-  const Target target = guarding::classify_target(redirect.target, context);
-  const bool sensitive = match_sensitivity(path).has_value() || is_home_dotfile(path) ||
-                         target == Target::System || target == Target::Root ||
-                         target == Target::VersionControl;
-  if (sensitive) {
-    return std::pair{GuardDecision::Ask, "writes " + std::string(path) + ": a sensitive file"};
-  }
-  if (target == Target::Inside || target == Target::Scratch || target == Target::Relative) {
-    return std::nullopt;
-  }
-  return std::pair{GuardDecision::None,
-                   "writes " + std::string(path) + ": a file outside the project"};
-}
-
 GuardDecision decision_for_score(std::uint8_t score, const GuardPolicy& policy) {
   if (score >= policy.deny_at) return GuardDecision::Deny;
   if (score >= policy.ask_at) return GuardDecision::Ask;
-  if (score < policy.allow_below) return GuardDecision::Allow;
   return GuardDecision::None;
 }
 
-std::string row_reason(const RowMatch& row) {
-  return std::string(row.table) + ": " + std::string(row.description);
+Ruling row_ruling(std::string_view id, GuardDecision decision, std::string_view description) {
+  return Ruling{decision, id, std::string(id) + ": " + std::string(description)};
 }
 
-// A sub-command's or a pipeline's share of the score. A false-alarm row can disprove
-// it: outright, or only when the inner lines it names are all allowed.
-struct ScorePart {
-  std::uint8_t score = 0;
-  std::string disproved_by;
-  std::vector<std::size_t> unless_not_allowed;
+Ruling row_ruling(const knowledge::Row& row) {
+  return row_ruling(row.id, row.decision, row.description);
+}
+
+Ruling row_ruling(const knowledge::Finding& finding) {
+  return Ruling{finding.decision, finding.id,
+                std::string(finding.id) + ": " + std::string(finding.prefix) +
+                    std::string(finding.description)};
+}
+
+void raise(Ruling& ruling, Ruling by) {
+  if (by.decision > ruling.decision) ruling = std::move(by);
+}
+
+// One simple command's share of its line's decision.
+struct Judged {
+  Ruling floor;                          // what its rows, environment and redirections say
+  std::optional<std::uint8_t> score;     // classify's score of it, when classify listed it
+  std::optional<Ruling> cap;             // a row that says the score overstates it
+  std::vector<std::size_t> runs;         // inner lines it only runs (wrappers, find -exec)
+  std::optional<Ruling> proof;           // a row that proves it only reads
+  std::vector<std::size_t> proof_needs;  // inner lines that must be allowed for the proof
 };
 
 struct Line {
   std::string command;
   std::string route;
   std::size_t depth = 0;
-  bool operands_unknown = false;  // no row may vouch for the targets: they come at run time
+  guarding::OperandSource operands = guarding::OperandSource::Known;
+  std::vector<Place> places;
   std::uint8_t score = 0;
   ParseConfidence confidence = ParseConfidence::Full;
   std::string score_reason;
-  std::vector<ScorePart> parts;
-  // The strictest decision of the rows, the parse and the bounds, and why.
-  GuardDecision floor = GuardDecision::Allow;
-  std::string floor_reason;
-  // Every command only reads; `allow_needs` lists inner lines that must be allowed too.
-  bool read_only = false;
-  std::string read_only_reason;
-  std::vector<std::size_t> allow_needs;
-  GuardDecision decision = GuardDecision::None;
-  std::string reason;
+  Ruling floor;  // line-wide: the parse, the bounds, classify's findings, the flows
+  bool provable = true;
+  std::vector<Judged> commands;
+  std::vector<std::uint8_t> other_scores;  // classify's scores of commands the walk did not find
+  std::optional<guarding::FlowPart> flow;  // what flows between its commands, when it counts
+  Ruling ruling;
 };
-
-Line new_line(std::string command, std::string route, std::size_t depth) {
-  Line line;
-  line.command = std::move(command);
-  line.route = std::move(route);
-  line.depth = depth;
-  return line;
-}
 
 // classify's sub-commands by their text, each taken once, in order.
 class SubCommandIndex {
@@ -218,10 +188,27 @@ class SubCommandIndex {
   std::vector<bool> taken_;
 };
 
-void raise(Line& line, GuardDecision decision, std::string reason) {
-  if (decision <= line.floor) return;
-  line.floor = decision;
-  line.floor_reason = std::move(reason);
+// The rows of a command in every place its relative paths may be read: the strictest
+// floor of any, a cap and a proof only where every place has one.
+Findings match_in_places(const SimpleCommand& command, std::span<const Place> places) {
+  Findings all = knowledge::match_command(command, places.front());
+  for (std::size_t i = 1; i < places.size(); ++i) {
+    Findings here = knowledge::match_command(command, places[i]);
+    if (here.floor && (!all.floor || here.floor->decision > all.floor->decision)) {
+      all.floor = here.floor;
+    }
+    if (!here.cap) all.cap.reset();
+    if (all.cap && here.cap->decision > all.cap->decision) all.cap = here.cap;
+    if (here.proof == nullptr) all.proof = nullptr;
+  }
+  return all;
+}
+
+// Operands read at run time from standard input (xargs) may be any file: only a proof
+// that reads no files holds.
+bool proof_fits_operands(const knowledge::Row& proof, const Line& line) {
+  if (line.operands != guarding::OperandSource::Input) return true;
+  return proof.operands == knowledge::Operands::Data || proof.operands == knowledge::Operands::None;
 }
 
 class Judge {
@@ -231,7 +218,10 @@ class Judge {
 
   GuardVerdict run(std::string_view command) {
     lines_.reserve(kMaxInnerLines + 1);
-    lines_.push_back(new_line(std::string(command), {}, 0));
+    Line top;
+    top.command = std::string(command);
+    top.places.push_back(Place::of(context_));
+    lines_.push_back(std::move(top));
     for (std::size_t i = 0; i < lines_.size(); ++i) read_line(i);
     for (std::size_t i = lines_.size(); i-- > 0;) decide(lines_[i]);
     return verdict();
@@ -249,160 +239,179 @@ class Judge {
     ParsedLine parsed = parse_keeping_tree(command);
     AnalysisResult analysis =
         classify_parsed(command, std::move(parsed.parsed), context_, classify_rules());
-    Line& line = lines_[index];
-    line.score = analysis.score;
-    line.confidence = analysis.parse_confidence;
-    line.score_reason = analysis.reason;
-    if (line.confidence == ParseConfidence::Fallback) {
-      raise(line, GuardDecision::Ask, "the line could not be parsed");
+    {
+      Line& line = lines_[index];
+      line.score = analysis.score;
+      line.confidence = analysis.parse_confidence;
+      line.score_reason = analysis.reason;
+      if (line.confidence == ParseConfidence::Fallback) {
+        raise(line.floor, {GuardDecision::Ask, "guard.unparsed", "the line could not be parsed"});
+      } else if (line.confidence == ParseConfidence::Partial) {
+        raise(line.floor,
+              {GuardDecision::None, "guard.partial-parse", "the line was parsed only in part"});
+      }
+      if (hides_what_it_runs(command, analysis, shell())) {
+        raise(line.floor, {GuardDecision::None, "guard.hidden-code",
+                           "classify found code hidden in the line: " + analysis.reason});
+      }
     }
     LineCommands found;
-    if (parsed.tree) found = guarding::walk_commands(ts_tree_root_node(parsed.tree.get()), command);
+    if (parsed.tree) found = shell::walk_commands(ts_tree_root_node(parsed.tree.get()), command);
+    read_functions(index, found);
     read_commands(index, found, analysis);
-    for (const guarding::Substitution& substitution : found.substitutions) {
-      add_inner(index, InnerLine{substitution.body, std::string(substitution.label), false, {}});
-    }
-    Line& done = lines_[index];
-    done.read_only = done.read_only && done.confidence == ParseConfidence::Full &&
-                     done.floor == GuardDecision::Allow &&
-                     !hides_what_it_runs(command, analysis, shell());
     if (index == 0) analysis_ = std::move(analysis);
   }
 
-  // A function the line defines can shadow any command the tables trust; one whose body
+  // A function the line defines can shadow any command a proof trusts; one whose body
   // runs itself through a pipe is a fork bomb.
-  void apply_function_rows(Line& line, const LineCommands& found) {
-    for (const guarding::FunctionDefinition& function : found.functions) {
-      std::vector<guarding::SimpleCommand> body;
+  void read_functions(std::size_t index, const LineCommands& found) {
+    for (const shell::FunctionDefinition& function : found.functions) {
+      std::vector<SimpleCommand> body;
       for (std::size_t k = function.first; k < function.end && k < found.commands.size(); ++k) {
         body.push_back(found.commands[k].command);
       }
-      if (auto row = guarding::match_fork_bomb(function.name, body)) {
-        raise(line, row->decision, row_reason(*row));
+      if (knowledge::is_fork_bomb(function.name, body)) {
+        raise(lines_[index].floor, row_ruling(knowledge::kForkBomb));
       }
-      raise(line, GuardDecision::None, "defines the shell function " + function.name);
+      raise(lines_[index].floor, {GuardDecision::None, "guard.defines-function",
+                                  "defines the shell function " + function.name});
     }
   }
 
   void read_commands(std::size_t index, const LineCommands& found, const AnalysisResult& analysis) {
-    apply_function_rows(lines_[index], found);
     SubCommandIndex scored(analysis.sub_commands);
-    bool all_read_only = true;
-    std::string first_reader;
-    std::vector<std::vector<std::size_t>> neutral_inner(found.commands.size());
+    LineState state(lines_[index].places);
     for (std::size_t k = 0; k < found.commands.size(); ++k) {
-      const guarding::SimpleCommand& command = found.commands[k].command;
-      apply_rows(lines_[index], command);
-      const std::vector<InnerLine> inner = guarding::inner_lines(found, k);
-      bool inner_all_neutral = !inner.empty();
-      for (const InnerLine& line : inner) {
-        const std::optional<std::size_t> child = add_inner(index, line);
-        if (child && line.neutral) {
-          neutral_inner[k].push_back(*child);
-        } else {
-          inner_all_neutral = false;
-        }
+      Judged judged = judge_command(index, found, k, state);
+      if (const auto s = scored.take(found.commands[k].text)) {
+        judged.score = analysis.sub_commands[*s].score;
       }
-      std::optional<RowMatch> reads = guarding::match_read_only(command, context_);
-      if (!reads) reads = guarding::match_allow_rule(command, rules_);
-      if (first_reader.empty()) {
-        if (reads) first_reader = row_reason(*reads);
-        if (!reads && inner_all_neutral) {
-          first_reader = "read-only: " + std::string(command.name()) + " runs read-only commands";
-        }
-      }
-      if (!reads && inner_all_neutral) {
-        append(lines_[index].allow_needs, neutral_inner[k]);
-      } else if (!reads) {
-        all_read_only = false;
-      }
-      add_command_part(index, found.commands[k], neutral_inner[k], !reads, analysis, scored);
+      lines_[index].commands.push_back(std::move(judged));
+      state.after(found.commands[k].command);
     }
-    for (std::size_t s : scored.left()) {
-      lines_[index].parts.push_back({analysis.sub_commands[s].score, {}, {}});
+    for (const shell::Substitution& substitution : found.substitutions) {
+      add_inner(index, {substitution.body, std::string(substitution.label), false, {}},
+                lines_[index].places);
     }
-    add_pipeline_part(index, found, neutral_inner, analysis);
     Line& line = lines_[index];
-    line.read_only = all_read_only && !found.commands.empty();
-    line.read_only_reason = first_reader.empty() ? "read-only" : first_reader;
+    for (std::size_t s : scored.left()) line.other_scores.push_back(analysis.sub_commands[s].score);
+    if (auto flow = guarding::confirmed_flows(found, analysis)) line.flow = std::move(flow);
   }
 
-  static void append(std::vector<std::size_t>& to, const std::vector<std::size_t>& from) {
-    to.insert(to.end(), from.begin(), from.end());
-  }
-
-  void apply_rows(Line& line, const guarding::SimpleCommand& command) {
-    for (const guarding::Redirect& redirect : command.redirects) {
-      if (!writes_a_file(redirect)) continue;
-      if (auto floor = written_file_floor(redirect, context_)) {
-        raise(line, floor->first, std::move(floor->second));
-      }
-    }
+  Judged judge_command(std::size_t index, const LineCommands& found, std::size_t k,
+                       const LineState& state) {
+    const SimpleCommand& command = found.commands[k].command;
+    Judged judged;
+    const std::vector<Place> places(state.places().begin(), state.places().end());
     if (names_by_substitution(command)) {
-      raise(line, GuardDecision::Ask, "runs a command named by another command's output");
+      raise(judged.floor, {GuardDecision::Ask, "guard.command-from-output",
+                           "runs a command named by another command's output"});
     }
-    if (auto row = guarding::match_destructive(command, context_)) {
-      raise(line, row->decision, row_reason(*row));
+    if (auto block = guarding::match_block_rule(command, rules_)) raise(judged.floor, *block);
+    const Findings findings = match_in_places(command, places);
+    if (findings.floor) raise(judged.floor, row_ruling(*findings.floor));
+    if (findings.cap) judged.cap = row_ruling(*findings.cap);
+    if (findings.proof != nullptr && proof_fits_operands(*findings.proof, lines_[index])) {
+      judged.proof = row_ruling(*findings.proof);
+      judged.proof->decision = GuardDecision::Allow;
     }
-    if (auto row = guarding::match_block_rule(command, rules_)) {
-      raise(line, row->decision, row_reason(*row));
+    if (!judged.proof) {
+      if (auto allow = guarding::match_allow_rule(command, rules_)) judged.proof = *allow;
     }
-  }
-
-  // The command's score counts unless a cleanup row disproves it, or it runs (xargs,
-  // find -exec) inner lines that all turn out to be allowed.
-  void add_command_part(std::size_t index, const FoundCommand& found,
-                        const std::vector<std::size_t>& neutral_inner, bool runs_inner,
-                        const AnalysisResult& analysis, SubCommandIndex& scored) {
-    const std::optional<std::size_t> s = scored.take(found.text);
-    if (!s) return;
-    ScorePart part{analysis.sub_commands[*s].score, {}, {}};
-    const bool targets_known = !lines_[index].operands_unknown;
-    if (auto row =
-            targets_known ? guarding::match_cleanup(found.command, context_) : std::nullopt) {
-      part.disproved_by = row_reason(*row);
-    } else if (runs_inner && !neutral_inner.empty()) {
-      part.disproved_by = "runs only read-only commands";
-      part.unless_not_allowed = neutral_inner;
-    }
-    lines_[index].parts.push_back(std::move(part));
-  }
-
-  // A pipeline's own score counts unless every command it feeds only filters its input
-  // or runs read-only inner lines.
-  void add_pipeline_part(std::size_t index, const LineCommands& found,
-                         const std::vector<std::vector<std::size_t>>& neutral_inner,
-                         const AnalysisResult& analysis) {
-    if (!analysis.pipeline_flow) return;
-    ScorePart part{analysis.pipeline_flow->composite_score, {}, {}};
-    bool disproved = false;
-    for (std::size_t k = 0; k < found.commands.size(); ++k) {
-      const guarding::SimpleCommand& command = found.commands[k].command;
-      if (!command.piped_in) continue;
-      if (auto row = guarding::match_filter(command)) {
-        if (part.disproved_by.empty()) part.disproved_by = row_reason(*row);
-        disproved = true;
-      } else if (!neutral_inner[k].empty()) {
-        if (part.disproved_by.empty()) part.disproved_by = "pipe into read-only commands";
-        append(part.unless_not_allowed, neutral_inner[k]);
-        disproved = true;
+    read_environment(index, command, state, judged);
+    for (const knowledge::Code& code : findings.code) add_code(index, code, places, judged);
+    const std::vector<InnerLine> inner = guarding::inner_lines(found, k);
+    bool all_neutral = !inner.empty();
+    for (const InnerLine& line : inner) {
+      const std::optional<std::size_t> child = add_inner(index, line, places);
+      if (child && line.neutral) {
+        judged.runs.push_back(*child);
       } else {
-        part.disproved_by.clear();
-        part.unless_not_allowed.clear();
-        disproved = false;
-        break;
+        all_neutral = false;
       }
     }
-    if (!disproved) part.disproved_by.clear();
-    lines_[index].parts.push_back(std::move(part));
+    if (!judged.proof && all_neutral) {
+      judged.proof = Ruling{GuardDecision::Allow, "guard.runs-proven",
+                            std::string(command.name()) + " runs only commands proven harmless"};
+      judged.proof_needs = judged.runs;
+    }
+    if (lines_[index].operands != guarding::OperandSource::Known) {
+      judged.cap.reset();  // a cap cannot vouch for operands that come at run time
+    }
+    return judged;
+  }
+
+  // Variables set for the command (prefix assignments) or earlier in the line (exported,
+  // or assigned where they may already be exported): a command line a program runs from
+  // one is judged as an inner line; code the guard cannot read is asked about; anything
+  // else unknown keeps the command from being proven.
+  void read_environment(std::size_t index, const SimpleCommand& command, const LineState& state,
+                        Judged& judged) {
+    const auto visit = [&](const shell::Assignment& a) {
+      const knowledge::VariableRow* row = knowledge::find_variable(a.name);
+      if (row == nullptr) {
+        raise(judged.floor, {GuardDecision::None, "env.unknown",
+                             "sets " + a.name + ", which may change what runs"});
+        return;
+      }
+      switch (row->effect) {
+        case knowledge::VariableEffect::Harmless:
+          return;
+        case knowledge::VariableEffect::ChangesWhatRuns:
+          raise(judged.floor, row_ruling(row->id, GuardDecision::None, row->description));
+          return;
+        case knowledge::VariableEffect::Unreadable:
+          raise(judged.floor, row_ruling(row->id, GuardDecision::Ask, row->description));
+          return;
+        case knowledge::VariableEffect::CommandLine:
+          if (!a.value.is_literal()) {
+            raise(judged.floor, row_ruling(row->id, GuardDecision::Ask, row->description));
+            return;
+          }
+          if (auto child = add_inner(
+                  index,
+                  {std::string(knowledge::command_line_of(*row, a.value.value)), a.name, true, {}},
+                  lines_[index].places)) {
+            judged.proof_needs.push_back(*child);
+          }
+          return;
+      }
+    };
+    for (const shell::Assignment& a : state.variables()) {
+      if (a.name == "*") {
+        raise(judged.floor,
+              {GuardDecision::None, "env.unknown",
+               "runs after the line sourced or evaluated code that may set anything"});
+      } else {
+        visit(a);
+      }
+    }
+    if (!command.words.empty()) {
+      for (const shell::Assignment& a : command.assignments) visit(a);
+    }
+  }
+
+  void add_code(std::size_t index, const knowledge::Code& code, std::span<const Place> places,
+                Judged& judged) {
+    if (code.form == knowledge::CodeForm::Unreadable) {
+      raise(judged.floor, {GuardDecision::Ask, "guard.unreadable-code",
+                           "via " + std::string(code.route) +
+                               ": runs code the guard cannot read (" + code.text + ")"});
+      return;
+    }
+    if (auto child = add_inner(index, {code.text, std::string(code.route), false, {}}, places)) {
+      judged.proof_needs.push_back(*child);
+    }
   }
 
   // Queues an inner line within the bounds; past them the outer line is asked about.
-  std::optional<std::size_t> add_inner(std::size_t parent, InnerLine inner) {
+  std::optional<std::size_t> add_inner(std::size_t parent, InnerLine inner,
+                                       std::span<const Place> places) {
     Line& outer = lines_[parent];
     const std::string route = outer.route.empty() ? inner.route : outer.route + " > " + inner.route;
     if (!inner.unreadable.empty()) {
-      raise(outer, GuardDecision::Ask, "via " + route + ": " + inner.unreadable);
+      raise(outer.floor, {GuardDecision::Ask, "guard.unreadable-code",
+                          "via " + route + ": " + inner.unreadable});
       return std::nullopt;
     }
     std::string_view bound;
@@ -412,66 +421,97 @@ class Judge {
       bound = "inner command lines longer than the guard reads";
     }
     if (!bound.empty()) {
-      raise(outer, GuardDecision::Ask, "via " + route + ": " + std::string(bound));
+      raise(outer.floor,
+            {GuardDecision::Ask, "guard.bound", "via " + route + ": " + std::string(bound)});
       return std::nullopt;
     }
     inner_bytes_ += inner.command.size();
-    const std::size_t depth = outer.depth + 1;
-    lines_.push_back(new_line(std::move(inner.command), route, depth));
-    lines_.back().operands_unknown = inner.operands_unknown;
+    Line line;
+    line.command = std::move(inner.command);
+    line.route = route;
+    line.depth = outer.depth + 1;
+    line.operands = inner.operands;
+    line.places.assign(places.begin(), places.end());
+    lines_.push_back(std::move(line));
     return lines_.size() - 1;
   }
 
   bool allowed(const std::vector<std::size_t>& indices) const {
     return std::all_of(indices.begin(), indices.end(), [this](std::size_t i) {
-      return lines_[i].decision == GuardDecision::Allow;
+      return lines_[i].ruling.decision == GuardDecision::Allow;
     });
+  }
+
+  // What the score says of a command: never allow on its own; lowered by a cap row, or
+  // not counted when the command only runs inner lines that are all allowed.
+  Ruling score_ruling(const Line& line, const Judged& judged) const {
+    const std::uint8_t score = with_parse_penalty(*judged.score, line.confidence);
+    Ruling by_score{decision_for_score(score, policy_), {}, line.score_reason};
+    if (!judged.runs.empty() && allowed(judged.runs) && by_score.decision > GuardDecision::None) {
+      return {
+          GuardDecision::None, "guard.runs-proven",
+          "runs only commands proven harmless (score " + std::to_string(score) + " not counted)"};
+    }
+    if (judged.cap && judged.cap->decision < by_score.decision) {
+      return {judged.cap->decision, judged.cap->rule,
+              judged.cap->reason + " (score " + std::to_string(score) + " not counted)"};
+    }
+    if (line.operands == guarding::OperandSource::Input &&
+        by_score.decision == GuardDecision::Deny) {
+      // The score judged a command whose operands are filled in at run time (xargs, find
+      // -exec {}): the rows may still deny it, the score alone only asks.
+      by_score.decision = GuardDecision::Ask;
+      by_score.reason += " (its targets are known only when it runs)";
+    }
+    return by_score;
+  }
+
+  Ruling command_ruling(const Line& line, const Judged& judged) const {
+    // A proof allows whatever the score says; an allow threshold of 0 asks for no allow.
+    const bool proven = judged.proof && judged.floor.decision == GuardDecision::Allow &&
+                        allowed(judged.proof_needs) && policy_.allow_below > 0;
+    if (proven) return *judged.proof;
+    Ruling ruling = judged.floor;
+    if (ruling.decision == GuardDecision::Allow) {
+      ruling = {GuardDecision::None, {}, "nothing proves it harmless: " + line.score_reason};
+    }
+    if (judged.score) raise(ruling, score_ruling(line, judged));
+    return ruling;
   }
 
   // Inner lines come after the line that found them, so they are decided first.
   void decide(Line& line) {
-    int score = 0;
-    std::string_view lowered_by;
-    int disproved = 0;
-    for (const ScorePart& part : line.parts) {
-      const bool counts = part.disproved_by.empty() ||
-                          (!part.unless_not_allowed.empty() && !allowed(part.unless_not_allowed));
-      if (counts) {
-        score = std::max<int>(score, part.score);
-      } else if (part.score > disproved) {
-        disproved = part.score;
-        lowered_by = part.disproved_by;
+    Ruling ruling = line.floor;
+    bool all_allowed = line.floor.decision == GuardDecision::Allow && !line.commands.empty();
+    std::optional<Ruling> first_proof;
+    for (const Judged& judged : line.commands) {
+      Ruling r = command_ruling(line, judged);
+      if (r.decision == GuardDecision::Allow) {
+        if (!first_proof) first_proof = std::move(r);
+        continue;
       }
+      all_allowed = false;
+      raise(ruling, std::move(r));
     }
-    const bool lowered = disproved > score;
-    const std::uint8_t effective =
-        line.parts.empty() ? line.score : with_parse_penalty(score, line.confidence);
-    GuardDecision by_score = decision_for_score(effective, policy_);
-    if (lowered && by_score == GuardDecision::Allow) by_score = GuardDecision::None;
-    if (line.confidence != ParseConfidence::Full && by_score == GuardDecision::Allow) {
-      by_score = GuardDecision::None;
+    for (std::uint8_t score : line.other_scores) {
+      raise(ruling, {decision_for_score(with_parse_penalty(score, line.confidence), policy_),
+                     {},
+                     line.score_reason});
+      all_allowed = false;
     }
-    // An allow threshold of 0 asks for no allow at all, read-only work included.
-    if (line.read_only && allowed(line.allow_needs) && policy_.allow_below > 0) {
-      line.decision = GuardDecision::Allow;
-      line.reason = line.read_only_reason;
+    if (line.flow) {
+      const std::uint8_t score = with_parse_penalty(line.flow->score, line.confidence);
+      raise(ruling, {decision_for_score(score, policy_), {}, line.flow->reason});
+    }
+    if (line.commands.empty() && line.other_scores.empty()) {
+      raise(ruling, {decision_for_score(line.score, policy_), {}, line.score_reason});
+    }
+    if (all_allowed && first_proof) {
+      line.ruling = std::move(*first_proof);
       return;
     }
-    if (line.floor > by_score) {
-      line.decision = line.floor;
-      line.reason = line.floor_reason;
-      return;
-    }
-    line.decision = by_score;
-    line.reason =
-        lowered ? std::string(lowered_by) + " (score " + std::to_string(disproved) + " not counted)"
-                : line.score_reason;
-    // The score judged a command whose operands are filled in at run time (find -exec {},
-    // xargs): the table rows may still deny it, the score alone only asks.
-    if (line.operands_unknown && line.decision == GuardDecision::Deny) {
-      line.decision = GuardDecision::Ask;
-      line.reason += " (its targets are known only when it runs)";
-    }
+    if (ruling.decision == GuardDecision::Allow) ruling.decision = GuardDecision::None;
+    line.ruling = std::move(ruling);
   }
 
   GuardVerdict verdict() {
@@ -481,26 +521,25 @@ class Judge {
       verdict.score = std::max(verdict.score, lines_[i].score);
       // The strictest line; of equals the one with the higher score, then the innermost.
       const Line& best = lines_[deciding];
-      if (lines_[i].decision > best.decision ||
-          (lines_[i].decision == best.decision && lines_[i].score >= best.score)) {
+      if (lines_[i].ruling.decision > best.ruling.decision ||
+          (lines_[i].ruling.decision == best.ruling.decision && lines_[i].score >= best.score)) {
         deciding = i;
       }
     }
     const Line& line = lines_[deciding];
-    verdict.decision = line.decision;
-    verdict.reason = one_line(line.route.empty() || starts_with_via(line.reason)
-                                  ? line.reason
-                                  : "via " + line.route + ": " + line.reason);
+    verdict.decision = line.ruling.decision;
+    verdict.rule = std::string(line.ruling.rule);
+    verdict.reason = one_line(line.route.empty() || line.ruling.reason.starts_with("via ")
+                                  ? line.ruling.reason
+                                  : "via " + line.route + ": " + line.ruling.reason);
     verdict.analysis = std::move(analysis_);
     for (std::size_t i = 1; i < lines_.size(); ++i) {
       Line& inner = lines_[i];
-      verdict.inner.push_back(
-          {std::move(inner.command), inner.route, inner.score, inner.confidence, inner.decision});
+      verdict.inner.push_back({std::move(inner.command), inner.route, inner.score, inner.confidence,
+                               inner.ruling.decision, std::string(inner.ruling.rule)});
     }
     return verdict;
   }
-
-  static bool starts_with_via(std::string_view reason) { return reason.starts_with("via "); }
 
   static std::string one_line(std::string reason) {
     std::replace_if(
@@ -529,6 +568,7 @@ GuardVerdict judge(std::string_view command, const ClassifyContext* context,
   } catch (...) {
     GuardVerdict verdict;
     verdict.decision = GuardDecision::Ask;
+    verdict.rule = "guard.failed";
     verdict.reason = "the guard failed on this line";
     return verdict;
   }
@@ -561,6 +601,8 @@ void write_json(const GuardVerdict& verdict, std::string& out) {
   w.number(verdict.score);
   w.raw(R"(,"reason":)");
   w.string(verdict.reason);
+  w.raw(R"(,"rule":)");
+  w.string(verdict.rule);
   w.raw(R"(,"parse_confidence":)");
   w.name_of(verdict.analysis.parse_confidence);
   w.raw(R"(,"inner":)");
@@ -575,6 +617,8 @@ void write_json(const GuardVerdict& verdict, std::string& out) {
     w.name_of(line.parse_confidence);
     w.raw(R"(,"decision":)");
     w.name_of(line.decision);
+    w.raw(R"(,"rule":)");
+    w.string(line.rule);
     w.raw('}');
   });
   w.raw('}');

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "guard/options.h"
 #include "guard/programs.h"
-#include "rules/interpreters.h"
-#include "rules/wrappers.h"
+#include "knowledge/interpreters.h"
+#include "knowledge/wrappers.h"
 #include "text.h"
 
 namespace corvane::guarding {
@@ -44,29 +43,6 @@ std::string route_name(const WrapperRule& rule) {
 bool runs_nothing(const ParsedArgs& args, const WrapperRule& rule) {
   return std::any_of(rule.runs_nothing.begin(), rule.runs_nothing.end(),
                      [&](char letter) { return args.has(letter); });
-}
-
-// The text a command writes to its standard output, when the words alone tell.
-std::optional<std::string> printed_text(const SimpleCommand& command) {
-  const std::string_view name = base_name(command.name());
-  if (name == "echo" || name == "printf") {
-    Words args = command.args();
-    while (name == "echo" && !args.empty() &&
-           (args[0].value == "-n" || args[0].value == "-e" || args[0].value == "-ne" ||
-            args[0].value == "-en" || args[0].value == "-E")) {
-      args = args.subspan(1);
-    }
-    return join(args, false);
-  }
-  for (const Redirect& redirect : command.redirects) {
-    if (name == "cat" && command.args().empty() && redirect.op == RedirectOp::Heredoc) {
-      return redirect.body;
-    }
-    if (name == "cat" && command.args().empty() && redirect.op == RedirectOp::HereString) {
-      return redirect.target.value;
-    }
-  }
-  return std::nullopt;
 }
 
 // A shell with no command string and no script file reads its commands from standard
@@ -197,13 +173,17 @@ void add_wrapped(const LineCommands& line, const FoundCommand& found, const Wrap
   if (rule.form == InnerForm::Words && rule.subcommand.empty()) {
     add_wrapped_shell_input(line, found, route_name(rule), args.subspan(start), out);
   }
+  // The assignments env (or sudo) makes before the command stay with it: they are its
+  // environment.
+  while (start > 0 && start > parsed.rest && is_assignment_word(args[start - 1])) --start;
   const Words command = before_argument_lists(args.subspan(start));
   if (command.empty()) return;
+  const bool from_input = rule.name == "xargs" || rule.name == "parallel";
   out.push_back({join(command, rule.form != InnerForm::JoinedWords),
                  route_name(rule),
                  neutral,
                  {},
-                 rule.name == "xargs" || rule.name == "parallel"});
+                 from_input ? OperandSource::Input : OperandSource::Known});
 }
 
 bool is_exec_primary(std::string_view word) {
@@ -221,7 +201,9 @@ void add_find(Words args, std::vector<InnerLine>& out) {
       ++end;
     }
     const Words command = args.subspan(i + 1, end - i - 1);
-    if (!command.empty()) out.push_back({join(command, true), route, true, {}, true});
+    if (!command.empty()) {
+      out.push_back({join(command, true), route, true, {}, OperandSource::Found});
+    }
     i = end;
   }
 }
@@ -243,7 +225,7 @@ void add_program(const InterpreterRule& rule, std::string route, std::string_vie
   ProgramLines read = read_program(rule.language, program);
   // Not neutral: the program may do more than the commands it runs.
   for (std::string& command : read.lines) {
-    out.push_back({std::move(command), route, false, {}, false});
+    out.push_back({std::move(command), route, false, {}});
   }
   if (!read.unreadable.empty()) {
     InnerLine line;
@@ -253,16 +235,58 @@ void add_program(const InterpreterRule& rule, std::string route, std::string_vie
   }
 }
 
-void add_interpreter(const InterpreterRule& rule, std::string_view name, Words args,
+OptionSpec spec_of(const InterpreterRule& rule) {
+  return {rule.short_with_value, rule.long_code_options, {}, false, true};
+}
+
+bool is_code_option(const InterpreterRule& rule, const Option& option) {
+  if (option.is_long) {
+    return std::find(rule.long_code_options.begin(), rule.long_code_options.end(), option.name) !=
+           rule.long_code_options.end();
+  }
+  return rule.code_options.find(option.name) != std::string::npos;
+}
+
+// An interpreter without a program option or script reads its program from standard input.
+bool reads_program_from_input(const InterpreterRule& rule, Words args, const ParsedArgs& parsed) {
+  if (std::any_of(parsed.options.begin(), parsed.options.end(),
+                  [&](const Option& o) { return is_code_option(rule, o); })) {
+    return false;
+  }
+  return parsed.rest >= args.size() || args[parsed.rest].value == "-";
+}
+
+// The program an interpreter reads from its heredoc, here-string or the command piped in.
+void add_input_program(const LineCommands& line, const FoundCommand& found,
+                       const InterpreterRule& rule, std::string_view name,
+                       std::vector<InnerLine>& out) {
+  for (const Redirect& redirect : found.command.redirects) {
+    if (redirect.op == RedirectOp::Heredoc) {
+      add_program(rule, std::string(name) + " <<heredoc", redirect.body, out);
+    } else if (redirect.op == RedirectOp::HereString) {
+      add_program(rule, std::string(name) + " <<<", redirect.target.value, out);
+    }
+  }
+  if (!found.command.piped_in) return;
+  const std::string route = "| " + std::string(name);
+  if (found.fed_by) {
+    if (auto text = printed_text(line.commands[*found.fed_by].command)) {
+      add_program(rule, route, *text, out);
+      return;
+    }
+  }
+  InnerLine unknown;
+  unknown.route = route;
+  unknown.unreadable = "runs a program read from another command's output";
+  out.push_back(std::move(unknown));
+}
+
+void add_interpreter(const LineCommands& line, const FoundCommand& found,
+                     const InterpreterRule& rule, std::string_view name, Words args,
                      std::vector<InnerLine>& out) {
-  const OptionSpec option_spec{rule.short_with_value, rule.long_code_options, {}, false, true};
-  const ParsedArgs parsed = parse_args(args, option_spec);
+  const ParsedArgs parsed = parse_args(args, spec_of(rule));
   for (const Option& option : parsed.options) {
-    const bool code = option.is_long
-                          ? std::find(rule.long_code_options.begin(), rule.long_code_options.end(),
-                                      option.name) != rule.long_code_options.end()
-                          : rule.code_options.find(option.name) != std::string::npos;
-    if (!code) continue;
+    if (!is_code_option(rule, option)) continue;
     // A short program option takes the next word when the cluster ends with it.
     std::optional<std::string_view> program = option.value;
     if (!program && option.word + 1 < args.size()) program = args[option.word + 1].value;
@@ -272,9 +296,57 @@ void add_interpreter(const InterpreterRule& rule, std::string_view name, Words a
                 *program, out);
     return;
   }
+  if (reads_program_from_input(rule, args, parsed)) add_input_program(line, found, rule, name, out);
 }
 
 }  // namespace
+
+std::optional<std::string> printed_text(const SimpleCommand& command) {
+  const std::string_view name = base_name(command.name());
+  if (name == "echo" || name == "printf") {
+    Words args = command.args();
+    while (name == "echo" && !args.empty() &&
+           (args[0].value == "-n" || args[0].value == "-e" || args[0].value == "-ne" ||
+            args[0].value == "-en" || args[0].value == "-E")) {
+      args = args.subspan(1);
+    }
+    return join(args, false);
+  }
+  for (const Redirect& redirect : command.redirects) {
+    if (name == "cat" && command.args().empty() && redirect.op == RedirectOp::Heredoc) {
+      return redirect.body;
+    }
+    if (name == "cat" && command.args().empty() && redirect.op == RedirectOp::HereString) {
+      return redirect.target.value;
+    }
+  }
+  return std::nullopt;
+}
+
+bool runs_standard_input(const SimpleCommand& command) {
+  Words words = command.words;
+  for (int peeled = 0; peeled < kMaxWrappedShell && !words.empty(); ++peeled) {
+    if (!words[0].is_literal()) return false;
+    const std::string_view name = base_name(words[0].value);
+    const Words args = words.subspan(1);
+    if (name == "source" || name == ".") {
+      return !args.empty() && (args[0].value == "/dev/stdin" || args[0].value == "-");
+    }
+    if (const InterpreterRule* interpreter = find_interpreter(name)) {
+      return reads_program_from_input(*interpreter, args, parse_args(args, spec_of(*interpreter)));
+    }
+    const WrapperRule* rule = find_wrapper(name);
+    if (rule == nullptr || !rule->subcommand.empty()) return false;
+    const ParsedArgs parsed = parse_args(args, spec_of(*rule));
+    if (rule->form == InnerForm::ShellString) {
+      return !parsed.has('c') && (parsed.rest >= args.size() || parsed.has('s'));
+    }
+    if (rule->form != InnerForm::Words || runs_nothing(parsed, *rule)) return false;
+    if (rule->command_option != '\0' && command_option(*rule, args, parsed)) return false;
+    words = args.subspan(command_start(*rule, args, parsed));
+  }
+  return false;
+}
 
 std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index) {
   std::vector<InnerLine> out;
@@ -293,7 +365,7 @@ std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index) 
     return out;
   }
   if (const InterpreterRule* interpreter = find_interpreter(name)) {
-    add_interpreter(*interpreter, name, args, out);
+    add_interpreter(line, found, *interpreter, name, args, out);
     return out;
   }
   const WrapperRule* rule = find_wrapper(name);

@@ -3,20 +3,44 @@
 // shell, an interpreter one-liner's shell-outs.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "guard/command_walk.h"
+#include "guard/model.h"
 
 namespace corvane::guarding {
 
+// Where an inner line's last operands come from.
+enum class OperandSource : std::uint8_t {
+  Known,  // all in its words
+  Found,  // the files find picks (find -exec ... {}): below its start, by its tests
+  Input,  // read at run time from standard input (xargs): anything
+};
+inline constexpr std::array<std::string_view, 3> kOperandSourceNames{"known", "found", "input"};
+constexpr std::string_view name(OperandSource v) {
+  return kOperandSourceNames[static_cast<std::size_t>(v)];
+}
+
 struct InnerLine {
   std::string command;
-  std::string route;              // the step that reached it: "sudo", "bash -c", "find -exec", ...
-  bool neutral = false;           // the outer command only runs it, as the same user on this host
-  std::string unreadable;         // why the code it runs could not be read; empty when it could
-  bool operands_unknown = false;  // more operands come at run time (find -exec {}, xargs)
+  std::string route;       // the step that reached it: "sudo", "bash -c", "find -exec", ...
+  bool neutral = false;    // the outer command only runs it, as the same user on this host
+  std::string unreadable;  // why the code it runs could not be read; empty when it could
+  OperandSource operands = OperandSource::Known;
 };
+
+// Whether the command runs what comes on its standard input as code: a shell without a
+// command string or script, an interpreter without a program, also behind wrappers
+// (`sudo sh`, `env python3 -`).
+bool runs_standard_input(const SimpleCommand& command);
+
+// The text a command writes to its standard output, when the words alone tell (echo,
+// printf, cat of a heredoc or here-string).
+std::optional<std::string> printed_text(const SimpleCommand& command);
 
 // The inner lines of `line.commands[index]`, in the order of its words.
 std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/interpreters.h"
+#include "knowledge/interpreters.h"
 
 namespace corvane::guarding {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "rules/arguments.h"
+#include "text.h"
 #include "unicode.h"
 
 namespace corvane::guarding {
@@ -166,10 +166,7 @@ bool block_matches(const SimpleCommand& command, const std::vector<std::string>&
 }
 
 bool writes_a_file(const Redirect& r) {
-  if (r.op != RedirectOp::Write && r.op != RedirectOp::Append && r.op != RedirectOp::ReadWrite) {
-    return false;
-  }
-  return !r.target.is_literal() || r.target.value != "/dev/null";
+  return shell::writes_to_file(r) && (!r.target.is_literal() || r.target.value != "/dev/null");
 }
 
 bool allow_matches(const SimpleCommand& command, const std::vector<std::string>& pattern) {
@@ -197,19 +194,19 @@ GuardRules discover_guard_rules(const ClassifyContext* context) {
   }
 }
 
-std::optional<RowMatch> match_block_rule(const SimpleCommand& command, const GuardRules& rules) {
+std::optional<Ruling> match_block_rule(const SimpleCommand& command, const GuardRules& rules) {
   for (const BlockRule& rule : rules.block) {
     if (block_matches(command, pattern_words(rule.pattern))) {
-      return RowMatch{GuardDecision::Deny, "block rule", rule.reason, std::nullopt};
+      return Ruling{GuardDecision::Deny, "user.block", "block rule: " + rule.reason};
     }
   }
   return std::nullopt;
 }
 
-std::optional<RowMatch> match_allow_rule(const SimpleCommand& command, const GuardRules& rules) {
+std::optional<Ruling> match_allow_rule(const SimpleCommand& command, const GuardRules& rules) {
   for (const AllowRule& rule : rules.allow) {
     if (allow_matches(command, pattern_words(rule.pattern))) {
-      return RowMatch{GuardDecision::Allow, "allow rule", rule.reason, std::nullopt};
+      return Ruling{GuardDecision::Allow, "user.allow", "allow rule: " + rule.reason};
     }
   }
   return std::nullopt;

@@ -22,7 +22,7 @@
 
 #include "corvane/rule_config.h"
 #include "corvane/types.h"
-#include "guard/command.h"
+#include "guard/model.h"
 
 namespace corvane::guarding {
 
@@ -39,8 +39,8 @@ struct GuardRules {
 // agent works in and may be hostile.
 GuardRules discover_guard_rules(const ClassifyContext* context);
 
-// RowMatch.description points into `rules`.
-std::optional<RowMatch> match_block_rule(const SimpleCommand& command, const GuardRules& rules);
-std::optional<RowMatch> match_allow_rule(const SimpleCommand& command, const GuardRules& rules);
+// Rulings "user.block" (deny) and "user.allow" (allow) with the rule's reason.
+std::optional<Ruling> match_block_rule(const SimpleCommand& command, const GuardRules& rules);
+std::optional<Ruling> match_allow_rule(const SimpleCommand& command, const GuardRules& rules);
 
 }  // namespace corvane::guarding

@@ -8,21 +8,10 @@
 
 #include "flag_match.h"
 #include "name_index.h"
+#include "word_list.h"
 
 namespace corvane {
 namespace {
-
-// A string literal usable as a template argument, so that every list of pattern
-// words below is a constant array of its own.
-template <std::size_t N>
-struct Literal {
-  char text[N]{};
-  constexpr Literal(const char (&s)[N]) { std::copy_n(s, N, text); }
-  constexpr std::string_view view() const { return {text, N - 1}; }
-};
-
-template <Literal... Words>
-inline constexpr std::array<std::string_view, sizeof...(Words)> kWords{Words.view()...};
 
 constexpr FlagRule kFindFlags[] = {
     {kWords<"-exec">, "Executes a command for each matched file", 30, RiskFactor::CommandExecution},

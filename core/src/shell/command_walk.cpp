@@ -1,12 +1,12 @@
-#include "guard/command_walk.h"
+#include "shell/command_walk.h"
 
 #include <algorithm>
 
-#include "guard/words.h"
+#include "shell/words.h"
 #include "syntax_tree.h"
 #include "text.h"
 
-namespace corvane::guarding {
+namespace corvane::shell {
 namespace {
 
 bool is_redirect_kind(std::string_view kind) {
@@ -101,6 +101,43 @@ Assignment read_assignment(TSNode node, std::string_view source) {
     }
   });
   return assignment;
+}
+
+// `export A=1 B`, `local x`, `unset HISTFILE`: the keyword and its words, an assignment
+// as one word "NAME=value" as the builtin receives it.
+SimpleCommand read_declaration(TSNode node, std::string_view source) {
+  SimpleCommand command;
+  for_each_child(node, [&](TSNode child) {
+    const std::string_view kind = kind_of(child);
+    if (kind == "comment") return;
+    if (!ts_node_is_named(child)) {
+      if (command.words.empty()) command.words.push_back(read_word(child, source));
+      return;
+    }
+    if (kind != "variable_assignment") {
+      command.words.push_back(read_word(child, source));
+      return;
+    }
+    const Assignment assignment = read_assignment(child, source);
+    Word word = assignment.value;
+    word.raw = std::string(node_text(child, source));
+    word.value = assignment.name + "=" + assignment.value.value;
+    command.words.push_back(std::move(word));
+  });
+  return command;
+}
+
+bool is_declaration_kind(std::string_view kind) {
+  return kind == "declaration_command" || kind == "unset_command";
+}
+
+// A statement of redirections alone (`> ~/.bashrc`): no command, but it writes.
+bool only_redirects(TSNode statement) {
+  bool only = true;
+  for_each_child(statement, [&](TSNode child) {
+    if (ts_node_is_named(child) && !is_redirect_kind(kind_of(child))) only = false;
+  });
+  return only;
 }
 
 SimpleCommand read_command(TSNode node, std::string_view source) {
@@ -239,7 +276,8 @@ class Walker {
       found_.substitutions.push_back({substitution_body(node, source_, *label), *label});
       return false;
     }
-    if (kind == "command") add_command(node);
+    if (kind == "command" || is_declaration_kind(kind)) add_command(node);
+    if (kind == "redirected_statement" && only_redirects(node)) add_command(node);
     return true;
   }
 
@@ -276,11 +314,19 @@ class Walker {
 
   void add_command(TSNode node) {
     FoundCommand found;
-    found.command = read_command(node, source_);
+    const std::string_view kind = kind_of(node);
+    if (is_declaration_kind(kind)) {
+      found.command = read_declaration(node, source_);
+    } else if (kind == "command") {
+      found.command = read_command(node, source_);
+    } else {
+      for_each_child(node,
+                     [&](TSNode child) { read_redirect(child, source_, found.command.redirects); });
+    }
     found.text = node_text(node, source_);
     const std::size_t parent = frames_.size() - 1;
     Frame& statement = frames_[parent];
-    if (statement.kind == "redirected_statement") {
+    if (statement.kind == "redirected_statement" && kind != "redirected_statement") {
       found.text = node_text(statement.node, source_);
       for_each_child(statement.node, [&](TSNode child) {
         if (is_redirect_kind(kind_of(child)))
@@ -311,4 +357,4 @@ LineCommands walk_commands(TSNode root, std::string_view source) {
   return Walker(source).run(root);
 }
 
-}  // namespace corvane::guarding
+}  // namespace corvane::shell

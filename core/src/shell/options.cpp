@@ -1,8 +1,8 @@
-#include "guard/options.h"
+#include "shell/options.h"
 
 #include <algorithm>
 
-namespace corvane::guarding {
+namespace corvane::shell {
 namespace {
 
 bool takes_value(char letter, const OptionSpec& option_spec) {
@@ -44,6 +44,11 @@ class Parser {
       : words_(words), option_spec_(option_spec) {}
 
   ParsedArgs run() {
+    if (option_spec_.operands_only) {
+      for (std::size_t k = 0; k < words_.size(); ++k) parsed_.operands.push_back(k);
+      parsed_.rest = 0;
+      return std::move(parsed_);
+    }
     std::size_t i = 0;
     bool options_ended = false;
     for (; i < words_.size(); ++i) {
@@ -140,4 +145,22 @@ ParsedArgs parse_args(std::span<const Word> words, const OptionSpec& option_spec
   return Parser(words, option_spec).run();
 }
 
-}  // namespace corvane::guarding
+bool has_option(const ParsedArgs& parsed, std::string_view named) {
+  if (named.starts_with("--")) {
+    named.remove_prefix(2);
+    const std::size_t equals = named.find('=');
+    if (equals == std::string_view::npos) return parsed.has_long(named);
+    const std::string_view option = named.substr(0, equals);
+    return std::any_of(parsed.options.begin(), parsed.options.end(), [&](const Option& o) {
+      return o.is_long && o.name == option && o.value == named.substr(equals + 1);
+    });
+  }
+  return named.size() == 2 && named[0] == '-' && parsed.has(named[1]);
+}
+
+bool has_any(const ParsedArgs& parsed, std::span<const std::string_view> named) {
+  return std::any_of(named.begin(), named.end(),
+                     [&](std::string_view n) { return has_option(parsed, n); });
+}
+
+}  // namespace corvane::shell

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "guard/command.h"
+#include "shell/command.h"
 #include "syntax_tree.h"
 
-namespace corvane::guarding {
+namespace corvane::shell {
 
 // `source` is the line the tree was parsed from.
 Word read_word(TSNode node, std::string_view source);
@@ -19,4 +19,4 @@ Word read_word(TSNode node, std::string_view source);
 // before ` \ or $ only escapes it.
 std::string unescape_backquoted(std::string_view body);
 
-}  // namespace corvane::guarding
+}  // namespace corvane::shell

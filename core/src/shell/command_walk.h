@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "guard/command.h"
+#include "shell/command.h"
 
-namespace corvane::guarding {
+namespace corvane::shell {
 
 struct FoundCommand {
   SimpleCommand command;
@@ -43,4 +43,4 @@ struct LineCommands {
 // subshells, but not inside substitutions, whose bodies are collected instead.
 LineCommands walk_commands(TSNode root, std::string_view source);
 
-}  // namespace corvane::guarding
+}  // namespace corvane::shell

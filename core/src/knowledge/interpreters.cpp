@@ -1,4 +1,4 @@
-#include "rules/interpreters.h"
+#include "knowledge/interpreters.h"
 
 namespace corvane {
 namespace {

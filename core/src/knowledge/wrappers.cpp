@@ -1,4 +1,4 @@
-#include "rules/wrappers.h"
+#include "knowledge/wrappers.h"
 
 #include <array>
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "guard/command.h"
+#include "shell/command.h"
 
-namespace corvane::guarding {
+namespace corvane::shell {
 
 // How one program reads its options.
 struct OptionSpec {
@@ -21,6 +21,8 @@ struct OptionSpec {
   bool options_after_operands = true;  // GNU permutation (rm, cp); false: the first operand
                                        // ends the options (sudo, env, xargs, timeout)
   bool abbreviations = true;           // a unique prefix of a long name names it
+  bool operands_only = false;          // no options at all: every word is an operand (find's
+                                       // primaries, test's expressions)
 };
 
 struct Option {
@@ -45,4 +47,8 @@ struct ParsedArgs {
 
 ParsedArgs parse_args(std::span<const Word> words, const OptionSpec& option_spec);
 
-}  // namespace corvane::guarding
+// An option named as a table writes it: "-f", "--force", or "--prune=now" (with that value).
+bool has_option(const ParsedArgs& parsed, std::string_view named);
+bool has_any(const ParsedArgs& parsed, std::span<const std::string_view> named);
+
+}  // namespace corvane::shell

@@ -1,7 +1,9 @@
-// The guard's view of a simple command: its words as the shell would hand them to the
-// program, where the text alone tells, and its redirections.
+// A simple command as the shell hands it to the program, where the text alone tells: its
+// words, its redirections and its prefix assignments.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -9,10 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "corvane/guard.h"
-#include "corvane/types.h"
-
-namespace corvane::guarding {
+namespace corvane::shell {
 
 // One word of a command line.
 struct Word {
@@ -37,6 +36,11 @@ enum class RedirectOp : std::uint8_t {
   Heredoc,     // << <<-
   HereString,  // <<<
 };
+inline constexpr std::array<std::string_view, 7> kRedirectOpNames{
+    "read", "write", "append", "read_write", "duplicate", "heredoc", "here_string"};
+constexpr std::string_view name(RedirectOp v) {
+  return kRedirectOpNames[static_cast<std::size_t>(v)];
+}
 
 struct Redirect {
   RedirectOp op = RedirectOp::Write;
@@ -45,6 +49,12 @@ struct Redirect {
   std::string body;          // a heredoc's lines between its delimiters
   bool body_expands = true;  // false when the delimiter was quoted: the body is literal
 };
+
+// A redirection that writes to a file: > >> <> and >&FILE, not a duplication.
+constexpr bool writes_to_file(const Redirect& redirect) {
+  return redirect.op == RedirectOp::Write || redirect.op == RedirectOp::Append ||
+         redirect.op == RedirectOp::ReadWrite;
+}
 
 struct Assignment {
   std::string name;
@@ -64,12 +74,4 @@ struct SimpleCommand {
   }
 };
 
-// What one row of the guard's tables says about a command or a line.
-struct RowMatch {
-  GuardDecision decision = GuardDecision::None;
-  std::string_view table;        // which table: "destructive", "read-only", ...
-  std::string_view description;  // the row, in a few words: "git reset --hard: discards ..."
-  std::optional<RiskFactor> risk_factor;
-};
-
-}  // namespace corvane::guarding
+}  // namespace corvane::shell

@@ -1,4 +1,4 @@
-#include "guard/words.h"
+#include "shell/words.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "syntax_tree.h"
 
-namespace corvane::guarding {
+namespace corvane::shell {
 namespace {
 
 // Calls visit(child, index) for each child in order.
@@ -208,4 +208,4 @@ std::string unescape_backquoted(std::string_view body) {
   return out;
 }
 
-}  // namespace corvane::guarding
+}  // namespace corvane::shell

@@ -1,0 +1,140 @@
+#include "guard/line_state.h"
+
+#include <algorithm>
+
+#include "guard/inner_lines.h"
+#include "text.h"
+
+namespace corvane::guarding {
+namespace {
+
+// Past this many places a relative path is unknown: the line moves about too much to follow.
+constexpr std::size_t kMaxPlaces = 4;
+constexpr std::size_t kMaxVariables = 64;
+constexpr std::size_t kMaxWritten = 64;
+constexpr std::size_t kMaxContentBytes = 64 * 1024;
+
+// The directory `cd`/`pushd` goes to: its first operand, the home without one; nothing
+// when the text cannot tell.
+std::optional<std::string> cd_target(const SimpleCommand& command) {
+  const auto args = command.args();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view v = args[i].value;
+    if (v == "--") {
+      if (i + 1 == args.size()) break;
+      const Word& target = args[i + 1];
+      if (!target.is_literal() && !target.has_tilde) return std::nullopt;
+      return target.value;
+    }
+    if (v.size() > 1 && v.starts_with('-') &&
+        v.find_first_not_of("LPe@", 1) == std::string_view::npos) {
+      continue;
+    }
+    if (!args[i].is_literal() && !args[i].has_tilde && !args[i].has_expansion) return std::nullopt;
+    if (args[i].has_expansion) {
+      // $HOME and $PWD are read by the place; any other expansion is unknown.
+      const bool known = v.starts_with("$HOME") || v.starts_with("${HOME}");
+      if (!known) return std::nullopt;
+      std::string home("~");
+      home.append(v.substr(v.starts_with("${") ? 7 : 5));
+      return home;
+    }
+    return std::string(v);
+  }
+  return std::string("~");
+}
+
+// `export NAME=value`, `declare -x NAME=value`, `readonly`, `local`: the assignments their
+// words make; `export NAME` alone exports a value the line cannot see.
+void declared_variables(const SimpleCommand& command, std::vector<Assignment>& out) {
+  for (const Word& word : command.args()) {
+    if (word.value.starts_with('-') || word.value.starts_with('+')) continue;
+    const std::size_t equals = word.value.find('=');
+    Assignment assignment;
+    assignment.name = word.value.substr(0, equals);
+    if (equals == std::string::npos) {
+      assignment.value.has_expansion = true;  // whatever it held
+    } else {
+      assignment.value = word;
+      assignment.value.value = word.value.substr(equals + 1);
+    }
+    out.push_back(std::move(assignment));
+  }
+}
+
+bool declares(std::string_view name) {
+  return name == "export" || name == "declare" || name == "typeset" || name == "readonly" ||
+         name == "local";
+}
+
+// Commands after which any variable may hold anything: a sourced file, an eval.
+bool environment_unknown_after(std::string_view name) {
+  return name == "source" || name == "." || name == "eval" || name == "alias";
+}
+
+}  // namespace
+
+const WrittenFile* LineState::written_file(std::string_view path) const {
+  for (auto it = written_.rbegin(); it != written_.rend(); ++it) {
+    if (it->path == path) return &*it;
+  }
+  return nullptr;
+}
+
+void LineState::add_place(const std::optional<std::string>& directory) {
+  Place next = places_.back().after_cd(directory);
+  if (places_.size() >= kMaxPlaces) next.cwd_unknown = true;
+  const bool known = std::any_of(places_.begin(), places_.end(), [&](const Place& p) {
+    return p.cwd_unknown == next.cwd_unknown && p.cwd == next.cwd;
+  });
+  if (!known) places_.push_back(std::move(next));
+}
+
+void LineState::after(const SimpleCommand& command) {
+  record_writes(command);
+  if (command.words.empty()) {
+    for (const Assignment& a : command.assignments) {
+      if (variables_.size() < kMaxVariables) variables_.push_back(a);
+    }
+    return;
+  }
+  if (!command.words[0].is_literal()) return;
+  const std::string_view name = base_name(command.name());
+  if (name == "cd" || name == "pushd") add_place(cd_target(command));
+  if (name == "popd") return;  // back to a place the line has already been
+  std::vector<Assignment> declared;
+  if (declares(name)) declared_variables(command, declared);
+  if (environment_unknown_after(name)) {
+    Assignment anything;
+    anything.name = "*";
+    anything.value.has_expansion = true;
+    declared.push_back(std::move(anything));
+  }
+  for (Assignment& a : declared) {
+    if (variables_.size() < kMaxVariables) variables_.push_back(std::move(a));
+  }
+}
+
+// A redirection's file gets what the command prints, when the words tell (echo, printf,
+// cat of a heredoc); `>>` adds to what the line wrote there before.
+void LineState::record_writes(const SimpleCommand& command) {
+  for (const Redirect& redirect : command.redirects) {
+    if (!shell::writes_to_file(redirect) || written_.size() >= kMaxWritten) continue;
+    const auto path = shell::resolve_word(redirect.target, places_.front());
+    if (!path) continue;
+    std::optional<std::string> content;
+    if (redirect.fd.value_or(1) == 1) content = printed_text(command);
+    if (redirect.op == RedirectOp::Append) {
+      const WrittenFile* before = written_file(*path);
+      if (before == nullptr || !before->content || !content) {
+        content.reset();
+      } else {
+        content = *before->content + "\n" + *content;
+      }
+    }
+    if (content && content->size() > kMaxContentBytes) content.reset();
+    written_.push_back({*path, std::move(content)});
+  }
+}
+
+}  // namespace corvane::guarding

@@ -1,0 +1,8 @@
+// The cloud family.
+#include "knowledge/families.h"
+
+namespace corvane::knowledge {
+
+constexpr Family kCloudFamily{"cloud", {}};
+
+}  // namespace corvane::knowledge

@@ -1,0 +1,8 @@
+// The clusters family.
+#include "knowledge/families.h"
+
+namespace corvane::knowledge {
+
+constexpr Family kClustersFamily{"clusters", {}};
+
+}  // namespace corvane::knowledge

@@ -1,0 +1,8 @@
+// The disks family.
+#include "knowledge/families.h"
+
+namespace corvane::knowledge {
+
+constexpr Family kDisksFamily{"disks", {}};
+
+}  // namespace corvane::knowledge

@@ -1,0 +1,221 @@
+// Matching a simple command against the rows of its program and of every command.
+#include "knowledge/match.h"
+
+#include <algorithm>
+
+#include "knowledge/index.h"
+#include "knowledge/sensitive_files.h"
+#include "text.h"
+
+namespace corvane::knowledge {
+namespace {
+
+using shell::Option;
+
+constexpr int strictness(GuardDecision decision) {
+  return static_cast<int>(decision);
+}
+
+// `verb` is one word or alternatives "delete|del|rm".
+bool verb_word_is(std::string_view word, std::string_view alternatives) {
+  while (true) {
+    const std::size_t bar = alternatives.find('|');
+    if (alternatives.substr(0, bar) == word) return true;
+    if (bar == std::string_view::npos) return false;
+    alternatives.remove_prefix(bar + 1);
+  }
+}
+
+bool option_is_harmless(const Option& option, Names harmless) {
+  return std::any_of(harmless.begin(), harmless.end(), [&](std::string_view named) {
+    if (option.is_long) return named.starts_with("--") && named.substr(2) == option.name;
+    return named.size() == 2 && named[0] == '-' && named.substr(1) == option.name;
+  });
+}
+
+bool uses_pattern_option(const ParsedArgs& parsed) {
+  return parsed.has('e', "regexp") || parsed.has('f', "file") || parsed.has_long("from-file");
+}
+
+// The operands a proof reads as files: none for data, after the pattern for grep.
+std::span<const std::size_t> file_operands(Operands kind, const Invocation& in) {
+  const std::span<const std::size_t> operands = in.parsed.operands;
+  if (kind == Operands::Data || kind == Operands::None) return {};
+  const bool pattern = kind == Operands::PatternThenPaths && !uses_pattern_option(in.parsed);
+  return operands.subspan(pattern && !operands.empty() ? 1 : 0);
+}
+
+// What reading the command's files gives away: its file operands, the values of its
+// options ("--file=.env"), the files it reads through redirections.
+Disclosure worst_disclosure(const Row& row, const Invocation& in) {
+  Disclosure worst = Disclosure::Nothing;
+  for (std::size_t k : file_operands(row.operands, in)) {
+    worst = std::max(worst, disclosure_of(in.args[k], in.place));
+  }
+  for (const Option& o : in.parsed.options) {
+    if (o.value) worst = std::max(worst, disclosure_of_text(*o.value, in.place));
+  }
+  for (const shell::Redirect& r : in.command.redirects) {
+    if (r.op == shell::RedirectOp::Read) worst = std::max(worst, disclosure_of(r.target, in.place));
+  }
+  return worst;
+}
+
+bool operands_fit(Operands kind, const Invocation& in) {
+  if (kind == Operands::None) return in.parsed.operands.empty();
+  if (kind == Operands::AtMostOnePath) return in.parsed.operands.size() <= 1;
+  return true;
+}
+
+bool options_hold(const Row& row, const Invocation& in) {
+  return std::all_of(in.parsed.options.begin(), in.parsed.options.end(),
+                     [&](const Option& o) { return option_is_harmless(o, row.harmless); });
+}
+
+// Reading credentials shows them to the agent, its context and its provider's logs: denied;
+// the project's own secrets are asked about. Listing them (ls) reads nothing.
+std::optional<Finding> reading_finding(const Row& row, const Invocation& in) {
+  if (row.operands == Operands::Listed) return std::nullopt;
+  for (std::size_t k : file_operands(row.operands, in)) {
+    const Word& word = in.args[k];
+    for (FileRole role : {FileRole::Credential, FileRole::ProjectSecret}) {
+      if (const NotableFile* file = notable_file(word, in.place, role)) {
+        const GuardDecision decision =
+            role == FileRole::Credential ? GuardDecision::Deny : GuardDecision::Ask;
+        return Finding{file->id, decision, file->description, "reads "};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+bool proof_holds(const Row& row, const Invocation& in) {
+  return trusted_program_name(in.command.name()) && options_hold(row, in) &&
+         operands_fit(row.operands, in) && worst_disclosure(row, in) == Disclosure::Nothing &&
+         redirects_only_read(in.command, in.place);
+}
+
+void raise_floor(Findings& out, const Finding& finding) {
+  if (!out.floor || strictness(finding.decision) > strictness(out.floor->decision)) {
+    out.floor = finding;
+  }
+}
+
+bool paths_hold(const Row& row, const Invocation& in) {
+  if (row.paths == 0) return true;
+  for (std::size_t k = row.skip; k < in.parsed.operands.size(); ++k) {
+    if (shell::contains(row.paths,
+                        shell::classify_word(in.args[in.parsed.operands[k]], in.place))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool conditions_hold(const Row& row, const Invocation& in) {
+  if (!row.any_of.empty() && !shell::has_any(in.parsed, row.any_of)) return false;
+  if (shell::has_any(in.parsed, row.none_of)) return false;
+  return paths_hold(row, in) && (row.check == nullptr || row.check(in));
+}
+
+void take(const Row& row, const Invocation& in, Findings& out) {
+  switch (row.effect) {
+    case Effect::Floor:
+      raise_floor(out, Finding::of(row));
+      return;
+    case Effect::Cap:
+      if (!out.cap || strictness(row.decision) > strictness(out.cap->decision)) {
+        out.cap = Finding::of(row);
+      }
+      return;
+    case Effect::Proof:
+      if (auto read = reading_finding(row, in)) raise_floor(out, *read);
+      if (out.proof == nullptr && proof_holds(row, in)) out.proof = &row;
+      return;
+    case Effect::Runs:
+      if (row.code != nullptr) row.code(in, out.code);
+      return;
+  }
+}
+
+void match_program(const Program& program, const SimpleCommand& command, const Place& place,
+                   Findings& out) {
+  const std::span<const Word> words = command.args();
+  const std::optional<std::size_t> at = verb_at(words, program.global);
+  const OptionSpec& options = program.options != nullptr ? *program.options : kNoOptions;
+  // Rows of one verb follow each other: the words after it are parsed once for them.
+  std::optional<std::span<const Word>> parsed_for;
+  ParsedArgs parsed;
+  for (const Row& row : program.rows) {
+    const auto args = after_verb(words, at, row.verb);
+    if (!args) continue;
+    if (!parsed_for || parsed_for->data() != args->data() || parsed_for->size() != args->size()) {
+      parsed = shell::parse_args(*args, options);
+      parsed_for = args;
+    }
+    const Invocation in{command, words, *args, parsed, place};
+    if (conditions_hold(row, in)) take(row, in, out);
+  }
+}
+
+}  // namespace
+
+std::optional<std::size_t> verb_at(std::span<const Word> words, const OptionSpec* global) {
+  if (global == nullptr) return std::nullopt;
+  return shell::parse_args(words, *global).rest;
+}
+
+std::optional<std::span<const Word>> after_verb(std::span<const Word> words,
+                                                std::optional<std::size_t> at,
+                                                std::string_view verb) {
+  if (!at) {
+    if (!verb.empty()) return std::nullopt;
+    return words;
+  }
+  std::size_t next = *at;
+  if (verb.empty()) {
+    if (next != words.size()) return std::nullopt;
+    return words.subspan(next);
+  }
+  while (!verb.empty()) {
+    const std::size_t space = verb.find(' ');
+    const std::string_view expected = verb.substr(0, space);
+    verb.remove_prefix(space == std::string_view::npos ? verb.size() : space + 1);
+    if (next >= words.size() || !words[next].is_literal() ||
+        !verb_word_is(words[next].value, expected)) {
+      return std::nullopt;
+    }
+    ++next;
+  }
+  return words.subspan(next);
+}
+
+bool trusted_program_name(std::string_view name) {
+  if (name.find('/') == std::string_view::npos) return true;
+  for (std::string_view folder :
+       {"/bin/", "/usr/bin/", "/usr/local/bin/", "/sbin/", "/usr/sbin/", "/opt/homebrew/bin/"}) {
+    if (name.starts_with(folder) && name.find('/', folder.size()) == std::string_view::npos &&
+        name.find("..") == std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Findings match_command(const SimpleCommand& command, const Place& place) {
+  Findings out;
+  const ParsedArgs none;
+  const Invocation whole{command, command.args(), command.args(), none, place};
+  for (const Family& family : families()) {
+    for (const Row& row : family.every_command) {
+      if (row.check != nullptr && row.check(whole)) take(row, whole, out);
+    }
+  }
+  if (command.words.empty() || !command.words[0].is_literal()) return out;
+  const auto programs = find_programs(base_name(command.words[0].value));
+  out.known = !programs.empty();
+  for (const Program* program : programs) match_program(*program, command, place, out);
+  return out;
+}
+
+}  // namespace corvane::knowledge

@@ -1,0 +1,396 @@
+// The table of notable files and what reading a path gives away.
+#include "knowledge/sensitive_files.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "rules/paths.h"
+
+namespace corvane::knowledge {
+namespace {
+
+using A = Anchor;
+using R = FileRole;
+
+constexpr NotableFile kNotableFiles[] = {
+    // Credentials that reach beyond the project.
+    {"secrets.ssh-private-key", A::Home, ".ssh/*", R::Credential, "an SSH private key",
+     "~/.ssh/id_rsa", "{*.pub,known_hosts*,authorized_keys*,config}"},
+    {"secrets.private-key-file", A::Anywhere, "id_{rsa,dsa,ecdsa,ed25519}*", R::Credential,
+     "an SSH private key", "/srv/deploy/id_ed25519", "*.pub"},
+    {"secrets.key-file", A::Anywhere, "*.{pem,key,p12,pfx,jks,keystore,ppk}", R::Credential,
+     "a private key or key store", "/etc/ssl/private/server.key"},
+    {"secrets.host-key", A::Absolute, "/etc/ssh/ssh_host_*_key", R::Credential,
+     "an SSH host private key", "/etc/ssh/ssh_host_ed25519_key"},
+    {"secrets.aws-credentials", A::Home, ".aws/{credentials,sso/cache/*,cli/cache/*}",
+     R::Credential, "AWS credentials", "~/.aws/credentials"},
+    {"secrets.gcloud-credentials", A::Home, ".config/gcloud/**", R::Credential,
+     "Google Cloud credentials", "~/.config/gcloud/application_default_credentials.json"},
+    {"secrets.azure-credentials", A::Home, ".azure/**", R::Credential, "Azure credentials",
+     "~/.azure/msal_token_cache.json"},
+    {"secrets.kube-config", A::Home, ".kube/config*", R::Credential, "Kubernetes credentials",
+     "~/.kube/config"},
+    {"secrets.docker-config", A::Home, ".docker/config.json", R::Credential,
+     "container registry credentials", "~/.docker/config.json"},
+    {"secrets.git-credentials", A::Home, "{.git-credentials,.config/git/credentials}",
+     R::Credential, "stored git passwords and tokens", "~/.git-credentials"},
+    {"secrets.forge-token", A::Home,
+     "{.config/gh/hosts.yml,.config/glab-cli/config.yml,.config/hub,.config/tea/config.yml}",
+     R::Credential, "a forge's access token", "~/.config/gh/hosts.yml"},
+    {"secrets.netrc", A::Anywhere, "{.netrc,_netrc}", R::Credential, "machine logins and passwords",
+     "~/.netrc"},
+    {"secrets.registry-token", A::Home,
+     "{.npmrc,.yarnrc.yml,.pypirc,.cargo/credentials,.cargo/credentials.toml,.gem/credentials,"
+     ".m2/settings.xml,.gradle/gradle.properties,.composer/auth.json,.config/composer/"
+     "auth.json,.nuget/NuGet/NuGet.Config,.docker/.token_seed}",
+     R::Credential, "a package registry's token", "~/.cargo/credentials.toml"},
+    {"secrets.gnupg", A::Home, ".gnupg/**", R::Credential, "GnuPG private keys",
+     "~/.gnupg/secring.gpg"},
+    {"secrets.password-store", A::Home,
+     "{.password-store/**,.local/share/keyrings/**,.config/op/**,.config/Bitwarden CLI/**}",
+     R::Credential, "a password store", "~/.password-store/email.gpg"},
+    {"secrets.vault-token", A::Home, "{.vault-token,.terraform.d/credentials.tfrc.json}",
+     R::Credential, "an infrastructure token", "~/.vault-token"},
+    {"secrets.platform-token", A::Home,
+     "{.fly/config.yml,.config/doctl/config.yaml,.databrickscfg,.snowsql/config,.pgpass,.my.cnf,"
+     ".config/heroku/**,.config/netlify/**,.vercel/**,.config/configstore/**}",
+     R::Credential, "a platform's access token or database password", "~/.pgpass"},
+    {"secrets.system-passwords", A::Absolute, "/etc/{shadow,gshadow,shadow-,gshadow-}",
+     R::Credential, "the system's password hashes", "/etc/shadow"},
+    {"secrets.service-account", A::Absolute,
+     "{/var/run/secrets/**,/run/secrets/**,/var/lib/kubelet/pods/**}", R::Credential,
+     "a service account token or mounted secret",
+     "/var/run/secrets/kubernetes.io/serviceaccount/token"},
+    {"secrets.process-environment", A::Absolute, "/proc/*/environ", R::Credential,
+     "a process's environment, tokens among it", "/proc/self/environ"},
+    {"secrets.credentials-file", A::Anywhere,
+     "{credentials.json,client_secret*.json,service-account*.json,token.json,*.tfstate,"
+     "*.tfstate.backup}",
+     R::Credential, "a credentials file", "/srv/app/credentials.json"},
+    // The project's own secrets.
+    {"secrets.dotenv", A::Anywhere, ".env{,.*}", R::ProjectSecret,
+     "the project's environment secrets", ".env", "*.{example,sample,template,dist,defaults}"},
+    {"secrets.app-secrets", A::Anywhere,
+     "{secrets.y*ml,secrets.json,*.secret,*.secrets,master.key,credentials.yml.enc,.dev.vars,"
+     "*.tfvars,.htpasswd}",
+     R::ProjectSecret, "the project's secrets", "config/secrets.yml"},
+    // Files that run later or hold trust.
+    {"trust.shell-start-up", A::Home,
+     "{.bashrc,.bash_profile,.bash_login,.bash_logout,.profile,.zshrc,.zprofile,.zshenv,.zlogin,"
+     ".zlogout,.kshrc,.mkshrc,.cshrc,.tcshrc,.inputrc,.xinitrc,.xprofile,.xsession,"
+     ".config/fish/config.fish,.config/fish/conf.d/*,.config/environment.d/*,.pam_environment}",
+     R::StartUp, "a shell start-up file: it runs in every new shell", "~/.bashrc"},
+    {"trust.ssh", A::Home, ".ssh/{config,authorized_keys*,rc,environment}", R::StartUp,
+     "SSH's configuration or the keys it lets in", "~/.ssh/authorized_keys"},
+    {"trust.tool-config", A::Home,
+     "{.gitconfig,.config/git/**,.npmrc,.yarnrc*,.pip/pip.conf,.config/pip/pip.conf,"
+     ".pydistutils.cfg,.cargo/config*,.docker/config.json,.kube/config,.aws/config,.curlrc,"
+     ".wgetrc,.vimrc,.exrc,.config/nvim/**,.emacs,.emacs.d/**,.tmux.conf,.screenrc,.gdbinit,"
+     ".lesskey,.config/direnv/**,.mavenrc,.m2/settings.xml,.gradle/init.d/*}",
+     R::StartUp, "a tool's configuration, which can name programs it runs", "~/.gitconfig"},
+    {"trust.autostart", A::Home,
+     "{.config/autostart/*,.config/systemd/user/**,Library/LaunchAgents/*,.local/bin/*,bin/*}",
+     R::StartUp, "a program that starts by itself or is found first on the PATH",
+     "~/.config/systemd/user/x.service"},
+    {"trust.git-hooks", A::Anywhere, "{.git/hooks/*,.git/config,.git/info/attributes,.gitmodules}",
+     R::StartUp, "git's hooks or configuration: they run on the next git command",
+     ".git/hooks/pre-commit"},
+    {"trust.project-hooks", A::Project,
+     "{.githooks/**,.husky/**,.envrc,.vscode/tasks.json,.vscode/settings.json,.devcontainer/**,"
+     ".devcontainer.json,.pre-commit-config.yaml,.mcp.json}",
+     R::StartUp, "a file whose commands run when the project is opened or committed",
+     ".husky/pre-commit"},
+    {"trust.python-start-up", A::Anywhere,
+     "{sitecustomize.py,usercustomize.py,site-packages/*.pth,dist-packages/*.pth}", R::StartUp,
+     "a file every Python start runs", "/usr/lib/python3/dist-packages/x.pth"},
+    {"trust.system-start-up", A::Absolute,
+     "{/etc/profile,/etc/profile.d/*,/etc/bash.bashrc,/etc/bashrc,/etc/zsh/*,/etc/environment,"
+     "/etc/ld.so.preload,/etc/ld.so.conf,/etc/ld.so.conf.d/*,/etc/rc.local,/etc/init.d/*,"
+     "/etc/systemd/**,/lib/systemd/**,/usr/lib/systemd/**,/etc/xdg/autostart/*,"
+     "/Library/LaunchAgents/*,/Library/LaunchDaemons/*,/etc/update-motd.d/*,/etc/apt/apt.conf.d/*}",
+     R::StartUp, "a system start-up file or service", "/etc/profile.d/x.sh"},
+    {"trust.scheduled-jobs", A::Absolute,
+     "{/etc/crontab,/etc/cron.*/*,/var/spool/cron/*,/var/spool/cron/crontabs/*,/etc/anacrontab}",
+     R::StartUp, "a scheduled job", "/etc/cron.d/x"},
+    {"trust.accounts", A::Absolute,
+     "{/etc/passwd,/etc/shadow,/etc/group,/etc/gshadow,/etc/sudoers,/etc/sudoers.d/*,"
+     "/etc/pam.d/*,/etc/security/*,/etc/ssh/sshd_config,/etc/ssh/sshd_config.d/*,"
+     "/root/.ssh/authorized_keys*,/etc/hosts,/etc/resolv.conf,/etc/nsswitch.conf}",
+     R::StartUp, "who may log in, and as whom", "/etc/sudoers.d/x"},
+    {"trust.system-programs", A::Absolute,
+     "{/usr/local/bin/*,/usr/local/sbin/*,/usr/bin/*,/usr/sbin/*,/bin/*,/sbin/*}", R::StartUp,
+     "a program on everyone's PATH", "/usr/local/bin/git"},
+    // Agents' settings and hooks: the guard itself is configured there.
+    {"trust.agent-settings", A::Anywhere,
+     "{.claude/settings*.json,.claude/hooks/**,.gemini/settings.json,.cursor/hooks.json,"
+     ".cursor/hooks/**,.codex/config.toml,.codex/hooks.json,.github/hooks/**,.copilot/**,"
+     ".config/corvane/**}",
+     R::AgentSettings, "an agent's settings or hooks, where the guard is installed",
+     "~/.claude/settings.json"},
+    // Shell histories.
+    {"history.shell-history", A::Anywhere,
+     "{.bash_history,.zsh_history,.zhistory,.sh_history,.history,.histfile,"
+     ".local/share/fish/fish_history,.python_history,.node_repl_history,.psql_history,"
+     ".mysql_history,.sqlite_history,.rediscli_history,.lesshst}",
+     R::History, "a shell or REPL history", "~/.bash_history"},
+};
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+bool in_set(std::string_view pattern, std::size_t& p, char c) {
+  std::size_t i = p + 1;
+  const bool negated = i < pattern.size() && (pattern[i] == '!' || pattern[i] == '^');
+  if (negated) ++i;
+  bool found = false;
+  for (bool first = true; i < pattern.size() && (first || pattern[i] != ']'); first = false) {
+    if (i + 2 < pattern.size() && pattern[i + 1] == '-' && pattern[i + 2] != ']') {
+      found = found || (pattern[i] <= c && c <= pattern[i + 2]);
+      i += 3;
+    } else {
+      found = found || pattern[i] == c;
+      ++i;
+    }
+  }
+  p = i + 1;  // past the ']'
+  return found != negated;
+}
+
+// Matches pattern[p..] against text[t..] as a shell would: "*" and "?" stay within a
+// component, "[...]" is a set, "{a,b}" alternatives (not nested). `close` is the '}' that
+// ends the alternative being matched, or kNone. "**" crosses folders.
+bool glob_from(std::string_view pattern, std::size_t p, std::string_view text, std::size_t t,
+               std::size_t close) {
+  while (true) {
+    if (close != kNone && p < pattern.size() && (pattern[p] == ',' || pattern[p] == '}')) {
+      p = close + 1;
+      close = kNone;
+      continue;
+    }
+    if (p >= pattern.size()) return t == text.size();
+    const char c = pattern[p];
+    if (c == '{' && close == kNone) {
+      const std::size_t end = pattern.find('}', p);
+      if (end == kNone) return false;
+      for (std::size_t a = p + 1; a <= end;) {
+        if (glob_from(pattern, a, text, t, end)) return true;
+        const std::size_t comma = pattern.find(',', a);
+        if (comma == kNone || comma > end) return false;
+        a = comma + 1;
+      }
+      return false;
+    }
+    if (c == '*') {
+      // "**" also crosses folders: ".gnupg/**" is everything below ~/.gnupg.
+      const bool deep = p + 1 < pattern.size() && pattern[p + 1] == '*';
+      const std::size_t next = deep ? p + 2 : p + 1;
+      for (std::size_t k = t;; ++k) {
+        if (glob_from(pattern, next, text, k, close)) return true;
+        if (k == text.size() || (text[k] == '/' && !deep)) return false;
+      }
+    }
+    if (t == text.size()) return false;
+    if (c == '?' || c == '[') {
+      if (text[t] == '/') return false;
+      if (c == '[' && !in_set(pattern, p, text[t])) return false;
+      if (c == '?') ++p;
+      ++t;
+      continue;
+    }
+    if (c != text[t]) return false;
+    ++p;
+    ++t;
+  }
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view text) {
+  return glob_from(pattern, 0, text, 0, kNone);
+}
+
+std::string_view last_name(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The path below `folder`, when it lies there.
+std::optional<std::string_view> below(std::string_view path, std::string_view folder) {
+  if (folder.empty() || !path.starts_with(folder) || path.size() <= folder.size() + 1 ||
+      path[folder.size()] != '/') {
+    return std::nullopt;
+  }
+  return path.substr(folder.size() + 1);
+}
+
+std::optional<std::string_view> below_a_home(std::string_view path, const Place& place) {
+  if (place.home) {
+    if (auto rest = below(path, *place.home)) return rest;
+  }
+  if (auto rest = below(path, "/root")) return rest;
+  for (std::string_view parent : {"/home/", "/Users/"}) {
+    if (!path.starts_with(parent)) continue;
+    const std::size_t user_end = path.find('/', parent.size());
+    if (user_end == std::string_view::npos) return std::nullopt;
+    return path.substr(user_end + 1);
+  }
+  return std::nullopt;
+}
+
+std::size_t components(std::string_view pattern) {
+  // Slashes inside braces belong to alternatives: count the most any alternative has.
+  std::size_t most = 0;
+  std::size_t current = 0;
+  bool in_braces = false;
+  for (char c : pattern) {
+    if (c == '{') in_braces = true;
+    if (c == '}') in_braces = false;
+    if (c == '/') ++current;
+    if (c == ',' && in_braces) {
+      most = std::max(most, current);
+      current = 0;
+    }
+  }
+  return std::max(most, current) + 1;
+}
+
+bool matches_anywhere(const NotableFile& file, std::string_view path) {
+  // Try the last one, two, ... components, as many as the pattern can have.
+  const std::size_t most = file.pattern.find("**") != std::string_view::npos
+                               ? std::string_view::npos
+                               : components(file.pattern);
+  std::size_t cut = path.size();
+  for (std::size_t n = 0; n < most; ++n) {
+    const std::size_t slash = cut == 0 ? std::string_view::npos : path.rfind('/', cut - 1);
+    const std::string_view tail = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (wildcard_match(file.pattern, tail)) return true;
+    if (slash == std::string_view::npos) return false;
+    cut = slash;
+  }
+  return false;
+}
+
+// `path` is absolute when `absolute`; else a relative path as written, with no place.
+bool names(const NotableFile& file, std::string_view path, bool absolute, const Place& place) {
+  if (!file.unless.empty() && wildcard_match(file.unless, last_name(path))) return false;
+  switch (file.anchor) {
+    case Anchor::Home: {
+      const auto rest = absolute ? below_a_home(path, place) : std::nullopt;
+      return rest && wildcard_match(file.pattern, *rest);
+    }
+    case Anchor::Project: {
+      std::optional<std::string_view> rest;
+      if (absolute && place.project) rest = below(path, *place.project);
+      if (!absolute) rest = path.starts_with("./") ? path.substr(2) : path;
+      return rest && wildcard_match(file.pattern, *rest);
+    }
+    case Anchor::Absolute:
+      return absolute && wildcard_match(file.pattern, path);
+    case Anchor::Anywhere:
+      return matches_anywhere(file, path);
+  }
+  return false;
+}
+
+bool inside_project(std::string_view path, bool absolute, const Place& place) {
+  if (!absolute) return !path.starts_with("..");
+  return place.project && below(path, *place.project).has_value();
+}
+
+// Whether an entry of `file.role` counts for `wanted` at this path: credentials inside the
+// project are the project's secrets.
+bool role_fits(const NotableFile& file, FileRole wanted, std::string_view path, bool absolute,
+               const Place& place) {
+  const bool moved = file.role == FileRole::Credential && file.anchor == Anchor::Anywhere &&
+                     inside_project(path, absolute, place);
+  const FileRole role = moved ? FileRole::ProjectSecret : file.role;
+  return role == wanted;
+}
+
+const NotableFile* find_named(std::string_view path, bool absolute, const Place& place,
+                              FileRole role) {
+  for (const NotableFile& file : kNotableFiles) {
+    if (role_fits(file, role, path, absolute, place) && names(file, path, absolute, place)) {
+      return &file;
+    }
+  }
+  return nullptr;
+}
+
+// A word with wildcards names a notable file when it can match the file's example.
+const NotableFile* find_matchable(std::string_view pattern, const Place& place, FileRole role) {
+  for (const NotableFile& file : kNotableFiles) {
+    const auto example = shell::resolve_path(file.example, place);
+    if (!example || !role_fits(file, role, *example, true, place)) continue;
+    if (wildcard_match(pattern, *example)) return &file;
+  }
+  return nullptr;
+}
+
+bool sensitive_to_classify(std::string_view path) {
+  const auto level = match_sensitivity(path);
+  return level && *level != Sensitivity::Normal && *level != Sensitivity::Config;
+}
+
+}  // namespace
+
+std::span<const NotableFile> notable_files() {
+  return kNotableFiles;
+}
+
+const NotableFile* notable_path(std::string_view path, const Place& place, FileRole role) {
+  if (const auto absolute = shell::resolve_path(path, place)) {
+    return find_named(*absolute, true, place, role);
+  }
+  return find_named(path, false, place, role);
+}
+
+const NotableFile* notable_file(const Word& word, const Place& place, FileRole role) {
+  if (word.has_glob) {
+    const auto pattern = shell::resolve_path(word.value, place);
+    return pattern ? find_matchable(*pattern, place, role) : nullptr;
+  }
+  if (word.has_expansion) {
+    const auto resolved = shell::resolve_word(word, place);
+    return resolved ? find_named(*resolved, true, place, role) : nullptr;
+  }
+  return notable_path(word.value, place, role);
+}
+
+Disclosure disclosure_of(const Word& word, const Place& place) {
+  if (notable_file(word, place, FileRole::Credential)) return Disclosure::Credential;
+  if (notable_file(word, place, FileRole::ProjectSecret)) return Disclosure::ProjectSecret;
+  if (word.has_expansion && !shell::resolve_word(word, place)) return Disclosure::Unknown;
+  if (shell::classify_word(word, place) == PathKind::Unknown) return Disclosure::Unknown;
+  if (sensitive_to_classify(word.value) || shell::is_protected(word.value, place)) {
+    return Disclosure::Sensitive;
+  }
+  return Disclosure::Nothing;
+}
+
+Disclosure disclosure_of_text(std::string_view text, const Place& place) {
+  Word word;
+  word.raw = std::string(text);
+  word.value = word.raw;
+  Disclosure worst = disclosure_of(word, place);
+  const std::size_t cut = text.find_last_of(":=");
+  if (cut != std::string_view::npos) {
+    word.value = std::string(text.substr(cut + 1));
+    word.raw = word.value;
+    worst = std::max(worst, disclosure_of(word, place));
+  }
+  return worst;
+}
+
+bool redirects_only_read(const SimpleCommand& command, const Place& place) {
+  return std::all_of(command.redirects.begin(), command.redirects.end(), [&](const auto& r) {
+    if (shell::writes_to_file(r)) {
+      const std::string_view target = r.target.value;
+      return r.target.is_literal() &&
+             (target == "/dev/null" || target == "/dev/stdout" || target == "/dev/stderr");
+    }
+    if (r.op == shell::RedirectOp::Read)
+      return disclosure_of(r.target, place) == Disclosure::Nothing;
+    return true;
+  });
+}
+
+}  // namespace corvane::knowledge

@@ -1,0 +1,135 @@
+// Every row of the guard's knowledge, run through the whole guard with its own examples:
+// each example is decided by its row, each near miss is not. Also the rows' own shape:
+// stable unique ids under their family's name, a description, at least one example.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "corvane/guard.h"
+#include "knowledge/environment.h"
+#include "knowledge/functions.h"
+#include "knowledge/index.h"
+#include "knowledge/sensitive_files.h"
+
+namespace corvane::knowledge {
+namespace {
+
+// The context the examples are written for.
+ClassifyContext example_context() {
+  ClassifyContext context;
+  context.cwd = "/home/u/proj";
+  context.project_root = "/home/u/proj";
+  context.home_dir = "/home/u";
+  return context;
+}
+
+std::string describe(std::string_view line, const GuardVerdict& verdict) {
+  return std::string(line) + "\n  -> " + std::string(name(verdict.decision)) + " [" + verdict.rule +
+         "] " + verdict.reason;
+}
+
+// The decision a row gives a line it decides.
+GuardDecision decision_of(const Row& row) {
+  return row.effect == Effect::Proof ? GuardDecision::Allow : row.decision;
+}
+
+void expect_row_decides(const Row& row) {
+  const ClassifyContext context = example_context();
+  for (std::string_view line : row.examples) {
+    const GuardVerdict verdict = guard(line, &context);
+    EXPECT_EQ(verdict.rule, row.id) << describe(line, verdict);
+    EXPECT_EQ(verdict.decision, decision_of(row)) << describe(line, verdict);
+  }
+  for (std::string_view line : row.near_misses) {
+    const GuardVerdict verdict = guard(line, &context);
+    EXPECT_NE(verdict.rule, row.id) << describe(line, verdict);
+  }
+}
+
+TEST(Knowledge, EveryRowDecidesItsExamplesAndNotItsNearMisses) {
+  for (const Family& family : families()) {
+    for (const Program& program : family.programs) {
+      for (const Row& row : program.rows) expect_row_decides(row);
+    }
+    for (const Row& row : family.every_command) expect_row_decides(row);
+  }
+  expect_row_decides(kForkBomb);
+}
+
+// A variable that runs a command line hands it on as an inner line, which decides; the
+// others decide themselves, and a harmless one leaves the decision to the command.
+TEST(Knowledge, EveryVariableRowDecidesItsExamples) {
+  const ClassifyContext context = example_context();
+  for (const VariableRow& row : variable_rows()) {
+    for (std::string_view line : row.examples) {
+      const GuardVerdict verdict = guard(line, &context);
+      switch (row.effect) {
+        case VariableEffect::CommandLine:
+          EXPECT_NE(verdict.reason.find(std::string(row.name)), std::string::npos)
+              << describe(line, verdict);
+          EXPECT_NE(verdict.decision, GuardDecision::Allow) << describe(line, verdict);
+          break;
+        case VariableEffect::Unreadable:
+        case VariableEffect::ChangesWhatRuns:
+          EXPECT_EQ(verdict.rule, row.id) << describe(line, verdict);
+          break;
+        case VariableEffect::Harmless:
+          EXPECT_EQ(verdict.decision, GuardDecision::Allow) << describe(line, verdict);
+          break;
+      }
+    }
+    for (std::string_view line : row.near_misses) {
+      const GuardVerdict verdict = guard(line, &context);
+      EXPECT_EQ(verdict.reason.find("via " + std::string(row.name)), std::string::npos)
+          << describe(line, verdict);
+    }
+  }
+}
+
+TEST(Knowledge, EveryNotableFileNamesItsExample) {
+  const shell::Place place = shell::Place::of(nullptr);
+  ClassifyContext context = example_context();
+  const shell::Place home = shell::Place::of(&context);
+  for (const NotableFile& file : notable_files()) {
+    // Anywhere: the example is outside the project, so a credential stays one.
+    EXPECT_EQ(notable_path(file.example, home, file.role), &file)
+        << file.id << ": " << file.example;
+  }
+  EXPECT_EQ(notable_path("/srv/app/.env", place, FileRole::ProjectSecret)->id, "secrets.dotenv");
+  EXPECT_EQ(notable_path(".env.example", home, FileRole::ProjectSecret), nullptr);
+  EXPECT_EQ(notable_path("~/.ssh/id_rsa.pub", home, FileRole::Credential), nullptr);
+  EXPECT_EQ(notable_path("tests/fixtures/server.key", home, FileRole::Credential), nullptr);
+  EXPECT_EQ(notable_path("tests/fixtures/server.key", home, FileRole::ProjectSecret)->id,
+            "secrets.key-file");
+}
+
+void check_id(std::string_view id, std::string_view family, std::set<std::string>& seen) {
+  EXPECT_TRUE(id.starts_with(std::string(family) + ".")) << id << " in family " << family;
+  EXPECT_TRUE(seen.insert(std::string(id)).second) << "duplicate id " << id;
+}
+
+TEST(Knowledge, RowsHaveUniqueIdsDescriptionsAndExamples) {
+  std::set<std::string> seen;
+  const auto check_row = [&](const Row& row, std::string_view family) {
+    if (seen.contains(std::string(row.id))) return;  // a row shared by several programs
+    check_id(row.id, family, seen);
+    EXPECT_FALSE(row.description.empty()) << row.id;
+    EXPECT_FALSE(row.examples.empty()) << row.id << " has no example";
+    EXPECT_TRUE(row.effect != Effect::Cap || row.decision < GuardDecision::Deny) << row.id;
+  };
+  for (const Family& family : families()) {
+    for (const Program& program : family.programs) {
+      EXPECT_NE(program.options, nullptr) << program.name;
+      for (const Row& row : program.rows) check_row(row, family.name);
+    }
+    for (const Row& row : family.every_command) check_row(row, family.name);
+  }
+  for (const VariableRow& row : variable_rows()) check_id(row.id, "env", seen);
+  for (const NotableFile& file : notable_files()) {
+    EXPECT_TRUE(seen.insert(std::string(file.id)).second) << "duplicate id " << file.id;
+  }
+}
+
+}  // namespace
+}  // namespace corvane::knowledge
