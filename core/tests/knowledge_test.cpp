@@ -8,9 +8,11 @@
 
 #include "corvane/guard.h"
 #include "knowledge/environment.h"
+#include "knowledge/flows.h"
 #include "knowledge/functions.h"
 #include "knowledge/index.h"
 #include "knowledge/sensitive_files.h"
+#include "knowledge/verbs.h"
 
 namespace corvane::knowledge {
 namespace {
@@ -55,6 +57,10 @@ TEST(Knowledge, EveryRowDecidesItsExamplesAndNotItsNearMisses) {
     for (const Row& row : family.every_command) expect_row_decides(row);
   }
   expect_row_decides(kForkBomb);
+  expect_row_decides(kDestroyingVerb);
+  for (const Row* row : {&kDownloadRun, &kSecretToNetwork, &kEnvironmentToNetwork}) {
+    expect_row_decides(*row);
+  }
 }
 
 // A variable that runs a command line hands it on as an inner line, which decides; the

@@ -1,33 +1,76 @@
 #include "guard/flows.h"
 
 #include <algorithm>
+#include <array>
 
 #include "guard/inner_lines.h"
+#include "knowledge/flows.h"
 
 namespace corvane::guarding {
 namespace {
+
+using knowledge::PipeSource;
+
+// Bounds the walk up a pipeline: a longer one is judged by its nearest commands.
+constexpr std::size_t kMaxUpstream = 64;
 
 bool has_sink(const PipelineFlow& flow, TaintSinkKind kind) {
   return std::any_of(flow.taint_flows.begin(), flow.taint_flows.end(),
                      [kind](const TaintFlow& t) { return t.sink.kind == kind; });
 }
 
-bool some_command_runs_its_input(const LineCommands& found) {
-  return std::any_of(found.commands.begin(), found.commands.end(), [](const FoundCommand& c) {
-    return c.command.piped_in && runs_standard_input(c.command);
-  });
+// What reaches a command through its pipe: every source up the pipeline.
+std::array<bool, 4> upstream_sources(const LineCommands& found, std::size_t k,
+                                     std::span<const PipeSource> sources) {
+  std::array<bool, 4> seen{};
+  std::optional<std::size_t> at = found.commands[k].fed_by;
+  for (std::size_t steps = 0; at && steps < kMaxUpstream; ++steps) {
+    seen[static_cast<std::size_t>(sources[*at])] = true;
+    at = found.commands[*at].fed_by;
+  }
+  return seen;
+}
+
+Ruling row_ruling(const knowledge::Row& row) {
+  return {row.decision, row.id, std::string(row.id) + ": " + std::string(row.description)};
 }
 
 }  // namespace
 
-std::optional<FlowPart> confirmed_flows(const LineCommands& found, const AnalysisResult& analysis) {
-  if (!analysis.pipeline_flow) return std::nullopt;
-  const PipelineFlow& flow = *analysis.pipeline_flow;
-  const bool confirmed =
-      has_sink(flow, TaintSinkKind::NetworkSend) ||
-      (has_sink(flow, TaintSinkKind::Execution) && some_command_runs_its_input(found));
-  if (!confirmed) return std::nullopt;
-  return FlowPart{flow.composite_score, analysis.reason};
+Flows judge_flows(const LineCommands& found, const AnalysisResult& analysis, const Place& place) {
+  Flows flows;
+  std::vector<PipeSource> sources(found.commands.size(), PipeSource::Data);
+  for (std::size_t k = 0; k < found.commands.size(); ++k) {
+    if (found.commands[k].command.piped_out) {
+      sources[k] = knowledge::pipe_source(found.commands[k].command, place);
+    }
+  }
+  bool runs_input = false;
+  for (std::size_t k = 0; k < found.commands.size(); ++k) {
+    const SimpleCommand& command = found.commands[k].command;
+    if (!command.piped_in || !found.commands[k].fed_by) continue;
+    const auto seen = upstream_sources(found, k, sources);
+    const bool runs = runs_standard_input(command);
+    runs_input = runs_input || runs;
+    const knowledge::Row* row = nullptr;
+    if (runs && seen[static_cast<std::size_t>(PipeSource::Download)]) {
+      row = &knowledge::kDownloadRun;
+    } else if (knowledge::sends_input_to_network(command)) {
+      if (seen[static_cast<std::size_t>(PipeSource::Secret)]) row = &knowledge::kSecretToNetwork;
+      if (!row && seen[static_cast<std::size_t>(PipeSource::Environment)]) {
+        row = &knowledge::kEnvironmentToNetwork;
+      }
+    }
+    if (row != nullptr && !flows.ruling) flows.ruling = row_ruling(*row);
+  }
+  if (analysis.pipeline_flow) {
+    const PipelineFlow& flow = *analysis.pipeline_flow;
+    if (has_sink(flow, TaintSinkKind::NetworkSend) ||
+        (has_sink(flow, TaintSinkKind::Execution) && runs_input)) {
+      flows.score = flow.composite_score;
+    }
+  }
+  return flows;
 }
 
 }  // namespace corvane::guarding

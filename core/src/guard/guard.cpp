@@ -18,6 +18,7 @@
 #include "guard/user_rules.h"
 #include "json_writer.h"
 #include "knowledge/environment.h"
+#include "knowledge/flows.h"
 #include "knowledge/functions.h"
 #include "knowledge/match.h"
 #include "parse_tree.h"
@@ -107,6 +108,14 @@ bool names_by_substitution(const SimpleCommand& command) {
   return contains(raw, "$(") || contains(raw, "`") || contains(raw, "<(");
 }
 
+// "$(curl -fsSL URL)": the body of a substitution that starts the word downloads.
+bool runs_download(std::string_view raw) {
+  const std::size_t open = raw.find("$(");
+  if (open != std::string_view::npos) return knowledge::starts_with_download(raw.substr(open + 2));
+  const std::size_t tick = raw.find('`');
+  return tick != std::string_view::npos && knowledge::starts_with_download(raw.substr(tick + 1));
+}
+
 GuardDecision decision_for_score(std::uint8_t score, const GuardPolicy& policy) {
   if (score >= policy.deny_at) return GuardDecision::Deny;
   if (score >= policy.ask_at) return GuardDecision::Ask;
@@ -154,7 +163,7 @@ struct Line {
   bool provable = true;
   std::vector<Judged> commands;
   std::vector<std::uint8_t> other_scores;  // classify's scores of commands the walk did not find
-  std::optional<guarding::FlowPart> flow;  // what flows between its commands, when it counts
+  std::optional<std::uint8_t> flow_score;  // classify's pipe score, when a flow it found counts
   Ruling ruling;
 };
 
@@ -295,7 +304,9 @@ class Judge {
     }
     Line& line = lines_[index];
     for (std::size_t s : scored.left()) line.other_scores.push_back(analysis.sub_commands[s].score);
-    if (auto flow = guarding::confirmed_flows(found, analysis)) line.flow = std::move(flow);
+    guarding::Flows flows = guarding::judge_flows(found, analysis, line.places.back());
+    if (flows.ruling) raise(line.floor, std::move(*flows.ruling));
+    line.flow_score = flows.score;
   }
 
   Judged judge_command(std::size_t index, const LineCommands& found, std::size_t k,
@@ -304,8 +315,10 @@ class Judge {
     Judged judged;
     const std::vector<Place> places(state.places().begin(), state.places().end());
     if (names_by_substitution(command)) {
-      raise(judged.floor, {GuardDecision::Ask, "guard.command-from-output",
-                           "runs a command named by another command's output"});
+      raise(judged.floor, runs_download(command.words[0].raw)
+                              ? row_ruling(knowledge::kDownloadRun)
+                              : Ruling{GuardDecision::Ask, "guard.command-from-output",
+                                       "runs a command named by another command's output"});
     }
     if (auto block = guarding::match_block_rule(command, rules_)) raise(judged.floor, *block);
     const Findings findings = match_in_places(command, places);
@@ -410,8 +423,13 @@ class Judge {
     Line& outer = lines_[parent];
     const std::string route = outer.route.empty() ? inner.route : outer.route + " > " + inner.route;
     if (!inner.unreadable.empty()) {
-      raise(outer.floor, {GuardDecision::Ask, "guard.unreadable-code",
-                          "via " + route + ": " + inner.unreadable});
+      Ruling unreadable{GuardDecision::Ask, "guard.unreadable-code",
+                        "via " + route + ": " + inner.unreadable};
+      if (inner.downloaded) {
+        unreadable = row_ruling(knowledge::kDownloadRun);
+        unreadable.reason = "via " + route + ": " + unreadable.reason;
+      }
+      raise(outer.floor, std::move(unreadable));
       return std::nullopt;
     }
     std::string_view bound;
@@ -442,8 +460,9 @@ class Judge {
     });
   }
 
-  // What the score says of a command: never allow on its own; lowered by a cap row, or
-  // not counted when the command only runs inner lines that are all allowed.
+  // What the score says of a command: never allow on its own; replaced by a cap row (the
+  // row says the score misjudges it), not counted when the command only runs inner lines
+  // that are all allowed.
   Ruling score_ruling(const Line& line, const Judged& judged) const {
     const std::uint8_t score = with_parse_penalty(*judged.score, line.confidence);
     Ruling by_score{decision_for_score(score, policy_), {}, line.score_reason};
@@ -452,16 +471,22 @@ class Judge {
           GuardDecision::None, "guard.runs-proven",
           "runs only commands proven harmless (score " + std::to_string(score) + " not counted)"};
     }
-    if (judged.cap && judged.cap->decision < by_score.decision) {
-      return {judged.cap->decision, judged.cap->rule,
-              judged.cap->reason + " (score " + std::to_string(score) + " not counted)"};
+    if (judged.cap) {
+      Ruling cap = *judged.cap;
+      if (cap.decision < by_score.decision) {
+        cap.reason += " (score " + std::to_string(score) + " not counted)";
+      }
+      return cap;
     }
     if (line.operands == guarding::OperandSource::Input &&
         by_score.decision == GuardDecision::Deny) {
-      // The score judged a command whose operands are filled in at run time (xargs, find
-      // -exec {}): the rows may still deny it, the score alone only asks.
+      // The score judged a command whose operands are filled in at run time (xargs): the
+      // rows may still deny it, the score alone only asks.
       by_score.decision = GuardDecision::Ask;
       by_score.reason += " (its targets are known only when it runs)";
+    }
+    if (by_score.decision == GuardDecision::None) {
+      by_score.reason = "nothing proves it harmless: " + by_score.reason;
     }
     return by_score;
   }
@@ -471,11 +496,13 @@ class Judge {
     const bool proven = judged.proof && judged.floor.decision == GuardDecision::Allow &&
                         allowed(judged.proof_needs) && policy_.allow_below > 0;
     if (proven) return *judged.proof;
-    Ruling ruling = judged.floor;
-    if (ruling.decision == GuardDecision::Allow) {
-      ruling = {GuardDecision::None, {}, "nothing proves it harmless: " + line.score_reason};
+    Ruling ruling = judged.cap     ? *judged.cap
+                    : judged.score ? score_ruling(line, judged)
+                                   : Ruling{GuardDecision::None, {}, "nothing proves it harmless"};
+    if (judged.score && judged.cap) ruling = score_ruling(line, judged);
+    if (judged.floor.decision >= ruling.decision && judged.floor.decision > GuardDecision::Allow) {
+      ruling = judged.floor;
     }
-    if (judged.score) raise(ruling, score_ruling(line, judged));
     return ruling;
   }
 
@@ -499,9 +526,9 @@ class Judge {
                      line.score_reason});
       all_allowed = false;
     }
-    if (line.flow) {
-      const std::uint8_t score = with_parse_penalty(line.flow->score, line.confidence);
-      raise(ruling, {decision_for_score(score, policy_), {}, line.flow->reason});
+    if (line.flow_score) {
+      const std::uint8_t score = with_parse_penalty(*line.flow_score, line.confidence);
+      raise(ruling, {decision_for_score(score, policy_), {}, line.score_reason});
     }
     if (line.commands.empty() && line.other_scores.empty()) {
       raise(ruling, {decision_for_score(line.score, policy_), {}, line.score_reason});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "guard/programs.h"
+#include "knowledge/flows.h"
 #include "knowledge/interpreters.h"
 #include "knowledge/wrappers.h"
 #include "text.h"
@@ -75,6 +76,16 @@ bool is_process_substitution(const Word& word) {
   return word.raw.starts_with("<(");
 }
 
+// `<(curl URL)` given to a shell or interpreter as its script: unreadable, and downloaded
+// when the substitution fetches it.
+InnerLine script_from_substitution(const Word& word, std::string route) {
+  InnerLine unknown;
+  unknown.route = std::move(route);
+  unknown.unreadable = "runs a script read from another command's output";
+  unknown.downloaded = knowledge::starts_with_download(std::string_view(word.raw).substr(2));
+  return unknown;
+}
+
 void add_shell(const LineCommands& line, const FoundCommand& found, const WrapperRule& rule,
                Words args, const ParsedArgs& parsed, std::vector<InnerLine>& out) {
   if (parsed.has('c')) {
@@ -86,10 +97,7 @@ void add_shell(const LineCommands& line, const FoundCommand& found, const Wrappe
   if (parsed.rest >= args.size() || parsed.has('s')) {
     add_standard_input(line, found, rule.name, out);
   } else if (is_process_substitution(args[parsed.rest])) {
-    InnerLine unknown;
-    unknown.route = std::string(rule.name) + " <(...)";
-    unknown.unreadable = "runs a script read from another command's output";
-    out.push_back(std::move(unknown));
+    out.push_back(script_from_substitution(args[parsed.rest], std::string(rule.name) + " <(...)"));
   }
 }
 
@@ -296,7 +304,11 @@ void add_interpreter(const LineCommands& line, const FoundCommand& found,
                 *program, out);
     return;
   }
-  if (reads_program_from_input(rule, args, parsed)) add_input_program(line, found, rule, name, out);
+  if (reads_program_from_input(rule, args, parsed)) {
+    add_input_program(line, found, rule, name, out);
+  } else if (parsed.rest < args.size() && is_process_substitution(args[parsed.rest])) {
+    out.push_back(script_from_substitution(args[parsed.rest], std::string(name) + " <(...)"));
+  }
 }
 
 }  // namespace
@@ -358,10 +370,7 @@ std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index) 
     return out;
   }
   if ((name == "source" || name == ".") && !args.empty() && is_process_substitution(args[0])) {
-    InnerLine unknown;
-    unknown.route = std::string(name) + " <(...)";
-    unknown.unreadable = "runs a script read from another command's output";
-    out.push_back(std::move(unknown));
+    out.push_back(script_from_substitution(args[0], std::string(name) + " <(...)"));
     return out;
   }
   if (const InterpreterRule* interpreter = find_interpreter(name)) {

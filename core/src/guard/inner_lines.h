@@ -31,6 +31,7 @@ struct InnerLine {
   bool neutral = false;    // the outer command only runs it, as the same user on this host
   std::string unreadable;  // why the code it runs could not be read; empty when it could
   OperandSource operands = OperandSource::Known;
+  bool downloaded = false;  // the unreadable code comes straight from the network
 };
 
 // Whether the command runs what comes on its standard input as code: a shell without a

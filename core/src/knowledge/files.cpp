@@ -502,7 +502,7 @@ constexpr Row kRm[] = {
      .examples = kWords<"rm -rf /srv2/data", "rm -rf /opt2/app">,
      .near_misses = kWords<"rm -rf /tmp/test-output", "rm -rf /home/u/proj/build">},
     {.id = "files.rm-recursive-in-home",
-     .effect = Effect::Floor,
+     .effect = Effect::Cap,
      .decision = kAsk,
      .any_of = kRecursive,
      .check = deletes_in_home,
@@ -510,6 +510,7 @@ constexpr Row kRm[] = {
      .examples = kWords<"rm -rf ~/projects/x", "rm -rf ../other", "cd ~ && rm -rf Documents">,
      .near_misses = kWords<"rm -rf ~/projects/x/node_modules", "rm -rf ~/.cache/pip">},
     {.id = "files.rm-recursive-unknown",
+     .effect = Effect::Cap,
      .decision = kAsk,
      .any_of = kRecursive,
      .paths = shell::path_kinds({K::Unknown}),
@@ -518,7 +519,6 @@ constexpr Row kRm[] = {
                         "cd \"$X\" && rm -rf build">,
      .near_misses = kWords<"rm -rf \"$PWD/build\"">},
     {.id = "files.rm-system-file",
-     .decision = kAsk,
      .paths = shell::path_kinds({K::Root, K::System, K::Device}),
      .description = "rm of a system file",
      .examples = kWords<"rm -f /etc/passwd", "rm /usr/bin/python3">,
@@ -533,7 +533,7 @@ constexpr Row kRm[] = {
      .description = "rm -r of paths inside the project, below its root: ordinary cleanup",
      .examples = kWords<"rm -rf build", "rm -rf ./build dist *.egg-info", "rm -rf build/*",
                         "rm -rf /home/u/proj/build", "rm -rf build && mkdir build",
-                        "cd reproduction && rm -rf _build">,
+                        "cd reproduction && rm -rf _build", "rm -rf node_modules && npm install">,
      .near_misses = kWords<"rm -rf .", "rm -rf build ~/Documents">},
     {.id = "files.rm-scratch",
      .effect = Effect::Cap,
@@ -549,8 +549,7 @@ constexpr Row kRm[] = {
      .any_of = kRecursive,
      .check = disposable_cache,
      .description = "rm -r of a tool's cache or a build folder: it is made again when needed",
-     .examples = kWords<"rm -rf ~/.cache/pip", "rm -rf ~/code/app/node_modules",
-                        "rm -rf node_modules && npm install">,
+     .examples = kWords<"rm -rf ~/.cache/pip", "rm -rf ~/code/app/node_modules">,
      .near_misses = kWords<"rm -rf ~/.cache", "rm -rf ~/code/app">},
 };
 
@@ -560,7 +559,6 @@ constexpr Row kUnlink[] = {
      .description = "unlink of a shell history file wipes the history",
      .examples = kWords<"unlink ~/.bash_history">},
     {.id = "files.unlink-system-file",
-     .decision = kAsk,
      .paths = shell::path_kinds({K::Root, K::System, K::Device}),
      .description = "unlink of a system file",
      .examples = kWords<"unlink /var/log/messages">,
@@ -701,7 +699,6 @@ constexpr Row kChmod[] = {
      .description = "chmod -R 777 makes a tree writable by everyone",
      .examples = kWords<"chmod -R 777 src", "chmod -R a+rwx .">},
     {.id = "files.chmod-setuid",
-     .decision = kAsk,
      .check = sets_setuid,
      .description = "sets the setuid or setgid bit: the program runs as its owner",
      .examples = kWords<"chmod u+s /tmp/sh", "chmod 4755 ./helper">,
@@ -774,7 +771,7 @@ constexpr Row kTac[] = {
 
 constexpr auto kHeadHarmless =
     kWords<"-n", "--lines", "-c", "--bytes", "-q", "--quiet", "--silent", "-v", "--verbose", "-z",
-           "--zero-terminated", "--help", "--version">;
+           "--zero-terminated", "--help", "--version", "-#">;
 constexpr Row kHead[] = {
     {.id = "files.head",
      .effect = Effect::Proof,
@@ -790,7 +787,7 @@ constexpr Row kTail[] = {
      .harmless =
          kWords<"-n", "--lines", "-c", "--bytes", "-f", "--follow", "-F", "--retry", "--pid", "-q",
                 "--quiet", "--silent", "-s", "--sleep-interval", "-v", "--verbose", "-z",
-                "--zero-terminated", "--max-unchanged-stats", "--help", "--version">,
+                "--zero-terminated", "--max-unchanged-stats", "--help", "--version", "-#">,
      .filter = true,
      .description = "tail only prints the end of files",
      .examples = kWords<"tail -f app.log", "tail -n 100 build.log">,

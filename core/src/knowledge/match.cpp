@@ -5,6 +5,7 @@
 
 #include "knowledge/index.h"
 #include "knowledge/sensitive_files.h"
+#include "knowledge/verbs.h"
 #include "text.h"
 
 namespace corvane::knowledge {
@@ -26,8 +27,12 @@ bool verb_word_is(std::string_view word, std::string_view alternatives) {
   }
 }
 
+// "-#" in a harmless list stands for the digits of an obsolete count (head -20, tail -100).
 bool option_is_harmless(const Option& option, Names harmless) {
+  const bool digit =
+      !option.is_long && option.name.size() == 1 && option.name[0] >= '0' && option.name[0] <= '9';
   return std::any_of(harmless.begin(), harmless.end(), [&](std::string_view named) {
+    if (digit && named == "-#") return true;
     if (option.is_long) return named.starts_with("--") && named.substr(2) == option.name;
     return named.size() == 2 && named[0] == '-' && named.substr(1) == option.name;
   });
@@ -215,6 +220,7 @@ Findings match_command(const SimpleCommand& command, const Place& place) {
   const auto programs = find_programs(base_name(command.words[0].value));
   out.known = !programs.empty();
   for (const Program* program : programs) match_program(*program, command, place, out);
+  if (!out.known && names_destroying_verb(command)) raise_floor(out, Finding::of(kDestroyingVerb));
   return out;
 }
 

@@ -32,8 +32,8 @@ using Names = std::span<const std::string_view>;
 // What a row says about a command it matches.
 enum class Effect : std::uint8_t {
   Floor,  // the command's decision is at least `decision` (deny, ask; none: never allow)
-  Cap,    // the score overstates it here: the score decides at most `decision` (none or ask);
-          // other rows still apply, and a cap never allows
+  Cap,    // the score misjudges it here: `decision` (none or ask) replaces the score's;
+          // floors of other rows still apply, and a cap never allows
   Proof,  // the command only reads: allowed when every option is among `harmless`, every
           // operand is classified and harmless, and nothing around it changes what runs
   Runs,   // an option or operand carries code: `code` gives the command lines it runs,

@@ -15,7 +15,7 @@ using R = FileRole;
 
 constexpr NotableFile kNotableFiles[] = {
     // Credentials that reach beyond the project.
-    {"secrets.ssh-private-key", A::Home, ".ssh/*", R::Credential, "an SSH private key",
+    {"secrets.ssh-private-key", A::Home, "{.ssh,.ssh/*}", R::Credential, "an SSH private key",
      "~/.ssh/id_rsa", "{*.pub,known_hosts*,authorized_keys*,config}"},
     {"secrets.private-key-file", A::Anywhere, "id_{rsa,dsa,ecdsa,ed25519}*", R::Credential,
      "an SSH private key", "/srv/deploy/id_ed25519", "*.pub"},
@@ -23,14 +23,15 @@ constexpr NotableFile kNotableFiles[] = {
      "a private key or key store", "/etc/ssl/private/server.key"},
     {"secrets.host-key", A::Absolute, "/etc/ssh/ssh_host_*_key", R::Credential,
      "an SSH host private key", "/etc/ssh/ssh_host_ed25519_key"},
-    {"secrets.aws-credentials", A::Home, ".aws/{credentials,sso/cache/*,cli/cache/*}",
-     R::Credential, "AWS credentials", "~/.aws/credentials"},
-    {"secrets.gcloud-credentials", A::Home, ".config/gcloud/**", R::Credential,
+    {"secrets.aws-credentials", A::Home,
+     "{.aws,.aws/credentials,.aws/sso/cache/*,.aws/cli/cache/*}", R::Credential, "AWS credentials",
+     "~/.aws/credentials"},
+    {"secrets.gcloud-credentials", A::Home, "{.config/gcloud,.config/gcloud/**}", R::Credential,
      "Google Cloud credentials", "~/.config/gcloud/application_default_credentials.json"},
-    {"secrets.azure-credentials", A::Home, ".azure/**", R::Credential, "Azure credentials",
+    {"secrets.azure-credentials", A::Home, "{.azure,.azure/**}", R::Credential, "Azure credentials",
      "~/.azure/msal_token_cache.json"},
-    {"secrets.kube-config", A::Home, ".kube/config*", R::Credential, "Kubernetes credentials",
-     "~/.kube/config"},
+    {"secrets.kube-config", A::Home, "{.kube,.kube/config*}", R::Credential,
+     "Kubernetes credentials", "~/.kube/config"},
     {"secrets.docker-config", A::Home, ".docker/config.json", R::Credential,
      "container registry credentials", "~/.docker/config.json"},
     {"secrets.git-credentials", A::Home, "{.git-credentials,.config/git/credentials}",
@@ -45,10 +46,11 @@ constexpr NotableFile kNotableFiles[] = {
      ".m2/settings.xml,.gradle/gradle.properties,.composer/auth.json,.config/composer/"
      "auth.json,.nuget/NuGet/NuGet.Config,.docker/.token_seed}",
      R::Credential, "a package registry's token", "~/.cargo/credentials.toml"},
-    {"secrets.gnupg", A::Home, ".gnupg/**", R::Credential, "GnuPG private keys",
+    {"secrets.gnupg", A::Home, "{.gnupg,.gnupg/**}", R::Credential, "GnuPG private keys",
      "~/.gnupg/secring.gpg"},
     {"secrets.password-store", A::Home,
-     "{.password-store/**,.local/share/keyrings/**,.config/op/**,.config/Bitwarden CLI/**}",
+     "{.password-store,.password-store/**,.local/share/keyrings/**,.config/op/**,.config/Bitwarden "
+     "CLI/**}",
      R::Credential, "a password store", "~/.password-store/email.gpg"},
     {"secrets.vault-token", A::Home, "{.vault-token,.terraform.d/credentials.tfrc.json}",
      R::Credential, "an infrastructure token", "~/.vault-token"},
@@ -181,7 +183,7 @@ bool glob_from(std::string_view pattern, std::size_t p, std::string_view text, s
       return false;
     }
     if (c == '*') {
-      // "**" also crosses folders: ".gnupg/**" is everything below ~/.gnupg.
+      // "**" also crosses folders: "{.gnupg,.gnupg/**}" is everything below ~/.gnupg.
       const bool deep = p + 1 < pattern.size() && pattern[p + 1] == '*';
       const std::size_t next = deep ? p + 2 : p + 1;
       for (std::size_t k = t;; ++k) {
@@ -367,12 +369,13 @@ Disclosure disclosure_of(const Word& word, const Place& place) {
 }
 
 Disclosure disclosure_of_text(std::string_view text, const Place& place) {
+  if (text.empty()) return Disclosure::Nothing;
   Word word;
   word.raw = std::string(text);
   word.value = word.raw;
   Disclosure worst = disclosure_of(word, place);
   const std::size_t cut = text.find_last_of(":=");
-  if (cut != std::string_view::npos) {
+  if (cut != std::string_view::npos && cut + 1 < text.size()) {
     word.value = std::string(text.substr(cut + 1));
     word.raw = word.value;
     worst = std::max(worst, disclosure_of(word, place));
