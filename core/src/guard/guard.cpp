@@ -333,6 +333,7 @@ class Judge {
     }
     read_environment(index, command, state, judged);
     for (const knowledge::Code& code : findings.code) add_code(index, code, places, judged);
+    read_written_runs(index, command, state, places, judged);
     const std::vector<InnerLine> inner = guarding::inner_lines(found, k);
     bool all_neutral = !inner.empty();
     for (const InnerLine& line : inner) {
@@ -352,6 +353,43 @@ class Judge {
       judged.cap.reset();  // a cap cannot vouch for operands that come at run time
     }
     return judged;
+  }
+
+  // A file the line wrote and now runs is judged by what it holds (`echo 'rm -rf ~' > x.sh;
+  // bash x.sh`); a package script it set, when a package manager runs it. What the line
+  // cannot know of such a file keeps the command from being proven.
+  void read_written_runs(std::size_t index, const SimpleCommand& command, const LineState& state,
+                         std::span<const Place> places, Judged& judged) {
+    std::vector<InnerLine> inner;
+    if (const auto run = guarding::script_run(command)) {
+      const auto path = shell::resolve_word(run->file, places.front());
+      const guarding::WrittenFile* file = path ? state.written_file(*path) : nullptr;
+      if (file != nullptr && file->downloaded) {
+        Ruling remote = row_ruling(knowledge::kDownloadRun);
+        remote.reason += " (" + run->file.value + ", downloaded earlier in the line)";
+        raise(judged.floor, std::move(remote));
+      } else if (file != nullptr && file->content) {
+        guarding::add_script_content(*run, *file->content,
+                                     "runs " + run->file.value + " written earlier", inner);
+      } else if (file != nullptr) {
+        raise(judged.floor, {GuardDecision::None, "guard.runs-written-file",
+                             "runs " + run->file.value +
+                                 ", written earlier in the line with what the line cannot see"});
+      }
+    }
+    if (const auto script = guarding::package_script_run(command)) {
+      for (std::string_view prefix : {"pre", "", "post"}) {
+        const std::string name = std::string(prefix) + std::string(*script);
+        if (const auto body = state.package_script(name)) {
+          inner.push_back({std::string(*body), "script " + name + " set earlier", false, {}});
+        }
+      }
+      if (state.package_json_written()) {
+        raise(judged.floor, {GuardDecision::None, "guard.runs-written-file",
+                             "runs a package script after the line wrote package.json"});
+      }
+    }
+    for (InnerLine& line : inner) add_inner(index, std::move(line), places);
   }
 
   // Variables set for the command (prefix assignments) or earlier in the line (exported,

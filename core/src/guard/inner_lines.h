@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "guard/model.h"
+#include "knowledge/interpreters.h"
 
 namespace corvane::guarding {
 
@@ -42,6 +43,21 @@ bool runs_standard_input(const SimpleCommand& command);
 // The text a command writes to its standard output, when the words alone tell (echo,
 // printf, cat of a heredoc or here-string).
 std::optional<std::string> printed_text(const SimpleCommand& command);
+
+// The file a command runs as a program: a shell's script (`bash f`, `source f`), an
+// interpreter's script (`python3 f.py`), the command itself when a path names it (`./f`),
+// or make's Makefile; with the interpreter's rule, when one reads it.
+struct ScriptRun {
+  Word file;
+  const InterpreterRule* interpreter = nullptr;  // null: a shell runs it
+  bool makefile = false;                         // make runs its recipes
+};
+std::optional<ScriptRun> script_run(const SimpleCommand& command);
+
+// The inner lines of a script whose content the line wrote: a shell script's lines, or
+// the command lines an interpreter's program runs.
+void add_script_content(const ScriptRun& run, std::string_view content, std::string route,
+                        std::vector<InnerLine>& out);
 
 // The inner lines of `line.commands[index]`, in the order of its words.
 std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index);
