@@ -313,7 +313,7 @@ class Judge {
                        const LineState& state) {
     const SimpleCommand& command = found.commands[k].command;
     Judged judged;
-    const std::vector<Place> places(state.places().begin(), state.places().end());
+    const std::span<const Place> places = state.places();
     if (names_by_substitution(command)) {
       raise(judged.floor, runs_download(command.words[0].raw)
                               ? row_ruling(knowledge::kDownloadRun)

@@ -108,9 +108,9 @@ bool dumps_environment(const SimpleCommand& command) {
 
 bool names_secret(const SimpleCommand& command, const Place& place) {
   const auto names = [&](const Word& w) {
-    return notable_file(w, place, FileRole::Credential) != nullptr ||
-           notable_file(w, place, FileRole::ProjectSecret) != nullptr ||
-           notable_file(w, place, FileRole::History) != nullptr;
+    const NotableMatch notable = notable_roles(w, place);
+    return notable[FileRole::Credential] || notable[FileRole::ProjectSecret] ||
+           notable[FileRole::History];
   };
   if (std::any_of(command.args().begin(), command.args().end(), names)) return true;
   return std::any_of(command.redirects.begin(), command.redirects.end(), [&](const auto& r) {
