@@ -558,11 +558,12 @@ class Judge {
       all_allowed = false;
       raise(ruling, std::move(r));
     }
+    // classify's segments that are not one of the walked commands (a group, a compound
+    // statement) hold the same commands: their score counts, but does not veto a proof.
     for (std::uint8_t score : line.other_scores) {
       raise(ruling, {decision_for_score(with_parse_penalty(score, line.confidence), policy_),
                      {},
                      line.score_reason});
-      all_allowed = false;
     }
     if (line.flow_score) {
       const std::uint8_t score = with_parse_penalty(*line.flow_score, line.confidence);

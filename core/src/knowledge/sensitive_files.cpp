@@ -400,7 +400,10 @@ bool matches_anywhere(const NotableFile& file, std::string_view path) {
 bool matches(const NotableFile& file, std::string_view path, bool absolute, const Place& place) {
   switch (file.anchor) {
     case Anchor::Home: {
-      const auto rest = absolute ? below_a_home(path, place) : std::nullopt;
+      // Without a home in the context, "~/x" is still below one.
+      const auto rest = absolute                 ? below_a_home(path, place)
+                        : path.starts_with("~/") ? std::optional(path.substr(2))
+                                                 : std::nullopt;
       return rest && may_start(file, *rest) && wildcard_match(file.pattern, *rest);
     }
     case Anchor::Project: {
@@ -423,7 +426,7 @@ bool names(const NotableFile& file, std::string_view path, bool absolute, const 
 }
 
 bool inside_project(std::string_view path, bool absolute, const Place& place) {
-  if (!absolute) return !path.starts_with("..");
+  if (!absolute) return !path.starts_with("..") && !path.starts_with('~');
   return place.project && below(path, *place.project).has_value();
 }
 
@@ -495,8 +498,8 @@ NotableMatch word_roles(const Word& word, const Place& place, RoleMask wanted) {
     return pattern ? find_matchable(*pattern, place, wanted) : NotableMatch{};
   }
   if (word.has_expansion) {
-    const auto resolved = shell::resolve_word(word, place);
-    return resolved ? find_named(*resolved, true, place, wanted) : NotableMatch{};
+    const auto expanded = shell::expanded_value(word);
+    return expanded ? path_roles(*expanded, place, wanted) : NotableMatch{};
   }
   return path_roles(word.value, place, wanted);
 }
