@@ -173,7 +173,8 @@ TEST(Guard, InterpreterOneLiners) {
       {"bash -c \"python3 -c 'import os; os.system(\\\"rm -rf /\\\")'\"", kDeny},
       // Calls the guard cannot follow.
       {"python3 -c 'import os; os.system(input())'", kAsk},
-      {"python3 -c 'exec(\"import os\")'", kAsk},
+      {"python3 -c 'exec(\"import os; os.system(\\\"rm -rf /\\\")\")'", kDeny},
+      {"python3 -c 'exec(code)'", kAsk},
       {"python3 -c 'print(1'", kAsk},
       {"perl -e 'system(\"rm -rf /\")'", kAsk},
       {"ruby -e '`rm -rf /`'", kAsk},

@@ -463,8 +463,8 @@ class Judge {
     if (!inner.unreadable.empty()) {
       Ruling unreadable{GuardDecision::Ask, "guard.unreadable-code",
                         "via " + route + ": " + inner.unreadable};
-      if (inner.downloaded) {
-        unreadable = row_ruling(knowledge::kDownloadRun);
+      if (inner.decided_by != nullptr) {
+        unreadable = row_ruling(*inner.decided_by);
         unreadable.reason = "via " + route + ": " + unreadable.reason;
       }
       raise(outer.floor, std::move(unreadable));
