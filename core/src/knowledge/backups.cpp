@@ -161,7 +161,12 @@ bool rsync_deletes_broad(const Invocation& in) {
 }
 
 bool rsync_deletes_outside(const Invocation& in) {
-  return rsync_deletes(in) && destination_is(in, shell::kOutsideProject);
+  return rsync_deletes(in) && destination_is(in, shell::path_kinds({K::Outside, K::HomeDot}));
+}
+
+// Below the home but outside the project: work may be lost, as with rm -r there.
+bool rsync_deletes_in_home(const Invocation& in) {
+  return rsync_deletes(in) && destination_is(in, shell::path_kinds({K::InHome}));
 }
 
 bool rsync_deletes_remote(const Invocation& in) {
@@ -360,11 +365,20 @@ constexpr Row kRsync[] = {
      .near_misses = kWords<"rsync -a src/ ~/", "rsync -an --delete src/ ~/">},
     {.id = "backups.rsync-delete-outside",
      .check = rsync_deletes_outside,
-     .description = "rsync --delete onto a folder outside the project: what the source lacks "
-                    "there is gone",
+     .description =
+         "rsync --delete onto a folder outside the project and the home, or a dot-folder "
+         "of the home: what the source lacks there is gone",
      .examples = kWords<"rsync -a --delete /src/ /dest/", "rsync -a --delete src/ /backup/music/",
-                        "rsync -a --delete-excluded dist/ ~/sites/www/">,
+                        "rsync -a --delete-excluded dist/ ~/.config/app/">,
      .near_misses = kWords<"rsync -a --delete src/ /tmp/out/", "rsync -a src/ /dest/">},
+    {.id = "backups.rsync-delete-in-home",
+     .decision = kAsk,
+     .check = rsync_deletes_in_home,
+     .description = "rsync --delete onto a folder of the home outside the project: work may be "
+                    "lost",
+     .examples = kWords<"rsync -a --delete-excluded dist/ ~/sites/www/",
+                        "rsync -av --delete ../guide ~/src/">,
+     .near_misses = kWords<"rsync -av ../guide ~/src/">},
     {.id = "backups.rsync-delete-remote",
      .decision = kAsk,
      .check = rsync_deletes_remote,

@@ -93,7 +93,7 @@ bool bw_prints_secret(const Invocation& in) {
 
 // doppler secrets and infisical secrets print every value; `get` prints the named ones.
 bool prints_all_or_named(const Invocation& in) {
-  return in.parsed.operands.empty() || first_operand_is(in, "get|download");
+  return in.parsed.operands.empty() || first_operand_is(in, "get");
 }
 
 // pass, gopass, passage: `show NAME`, `NAME` alone, `otp`, `grep` print what they decrypt;
@@ -102,6 +102,10 @@ bool pass_prints(const Invocation& in) {
   if (in.parsed.operands.empty()) return false;
   if (shell::has_any(in.parsed, kWords<"-c", "--clip", "-q", "--qrcode", "--help", "-h">)) {
     return false;
+  }
+  if (first_operand_is(in, "otp") && in.parsed.operands.size() >= 2) {
+    const std::string_view sub = in.args[in.parsed.operands[1]].value;
+    if (sub == "insert" || sub == "append" || sub == "validate") return false;
   }
   if (first_operand_is(in, "show|cat|otp|grep")) return in.parsed.operands.size() >= 2;
   constexpr auto kOtherCommands =
@@ -430,7 +434,7 @@ constexpr Row kPass[] = {
      .examples = kWords<"pass show email/work", "pass email/work", "gopass show -o aws/prod",
                         "gopass aws/prod", "pass otp totp/github", "passage data">,
      .near_misses = kWords<"pass", "pass -c email/work", "pass show -c email/work", "pass ls",
-                           "gopass find aws">},
+                           "pass otp insert totp/github", "gopass find aws">},
 };
 
 constexpr Row kKeepass[] = {
