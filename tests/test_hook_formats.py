@@ -4,7 +4,9 @@ thresholds; the log."""
 
 import json
 import os
+import shlex
 import subprocess
+import tomllib
 
 import pytest
 from conftest import CORVANE, EVENTS, hook
@@ -338,3 +340,39 @@ def test_an_allowed_event_cut_anywhere_is_never_allowed(form, event):
     for cut in range(0, len(data), 5):
         got, reason = hook_answer(form, data[:cut])
         assert (got, reason[:len(CANNOT_JUDGE)]) == (expected, CANNOT_JUDGE), data[:cut]
+
+
+README = EVENTS.parent.parent / "README.md"
+# Each agent's row of the README's hook table: its hook event, the key of the command in
+# the snippet, and a recorded event its snippet's command must deny.
+SNIPPETS = [
+    ("Claude Code", "PreToolUse", "command", "claude", "claude_bash_delete_root"),
+    ("OpenAI Codex CLI", "PreToolUse", "command", "codex", "codex_bash_delete_root"),
+    ("Gemini CLI", "BeforeTool", "command", "gemini", "gemini_shell_pipe_to_shell"),
+    ("Cursor", "beforeShellExecution", "command", "cursor", "cursor_shell_exfiltrate_key"),
+    ("GitHub Copilot CLI", "preToolUse", "bash", "copilot", "copilot_bash_delete_root"),
+]
+
+
+def readme_snippet(agent: str) -> dict:
+    """The settings snippet in the agent's row of the README's hook table, parsed."""
+    (row,) = [line for line in README.read_text().splitlines()
+              if line.startswith(f"| **{agent}** ")]
+    cell = row.split(" | ")[2]
+    if cell.startswith("<code>"):
+        toml_text = cell[len("<code>"):cell.index("</code>")].replace("<br>", "\n")
+        return tomllib.loads(toml_text)
+    return json.loads(cell[1:cell.index("` (")])
+
+
+@pytest.mark.parametrize("agent,event,key,form,denied", SNIPPETS, ids=[s[0] for s in SNIPPETS])
+def test_readme_snippets_register_the_hook_that_answers_the_agent(agent, event, key, form,
+                                                                  denied):
+    hooks = readme_snippet(agent)["hooks"][event]
+    entry = hooks[0]["hooks"][0] if "matcher" in hooks[0] else hooks[0]
+    words = shlex.split(entry[key])
+    assert words[:2] == ["corvane", "hook"]
+    assert form == "claude" or words[2:4] == ["--format", form]
+    assert {"timeout", "timeoutSec"} & set(entry)
+    got, _ = answer_of(form, recorded(denied), hook(recorded(denied), *words[2:]))
+    assert got == "deny"
