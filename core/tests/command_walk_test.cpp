@@ -68,6 +68,25 @@ TEST(CommandWalk, EveryCommandOfCompoundStatements) {
   EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "d", "e", "g", ":"}));
 }
 
+// An assignment standing alone is a command of assignments only; one before a command
+// or in a declaration belongs to it.
+TEST(CommandWalk, AssignmentsStandingAlone) {
+  const LineCommands found = walk("HISTFILE=/dev/null; A=1 B=$(x); C=2 ls; export D=3");
+  ASSERT_EQ(found.commands.size(), 4u);
+  std::vector<std::string> names;
+  for (const FoundCommand& command : found.commands) {
+    for (const Assignment& a : command.command.assignments) {
+      names.push_back(a.name + "=" + a.value.value);
+    }
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"HISTFILE=/dev/null", "A=1", "B=$(x)", "C=2"}));
+  EXPECT_TRUE(found.commands[0].command.words.empty());
+  EXPECT_TRUE(found.commands[1].command.words.empty());
+  EXPECT_EQ(found.commands[2].command.name(), "ls");
+  EXPECT_EQ(values(found.commands[3].command), (std::vector<std::string>{"export", "D=3"}));
+  ASSERT_EQ(found.substitutions.size(), 1u);
+}
+
 TEST(CommandWalk, PipesAndRedirections) {
   const LineCommands found = walk("echo hi | tr a b > out 2>&1 | sh");
   ASSERT_EQ(found.commands.size(), 3u);

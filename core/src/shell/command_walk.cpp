@@ -131,6 +131,22 @@ bool is_declaration_kind(std::string_view kind) {
   return kind == "declaration_command" || kind == "unset_command";
 }
 
+// `HISTFILE=/dev/null` or `A=1 B=2` as a statement of its own: the shell keeps them for
+// the commands after it, no command runs.
+bool is_bare_assignment(std::string_view kind, std::string_view parent) {
+  return (kind == "variable_assignment" || kind == "variable_assignments") && parent != "command" &&
+         parent != "variable_assignments" && !is_declaration_kind(parent);
+}
+
+std::vector<Assignment> read_assignments(TSNode node, std::string_view source) {
+  if (kind_of(node) == "variable_assignment") return {read_assignment(node, source)};
+  std::vector<Assignment> out;
+  for_each_child(node, [&](TSNode child) {
+    if (kind_of(child) == "variable_assignment") out.push_back(read_assignment(child, source));
+  });
+  return out;
+}
+
 // A statement of redirections alone (`> ~/.bashrc`): no command, but it writes.
 bool only_redirects(TSNode statement) {
   bool only = true;
@@ -276,7 +292,9 @@ class Walker {
       found_.substitutions.push_back({substitution_body(node, source_, *label), *label});
       return false;
     }
-    if (kind == "command" || is_declaration_kind(kind)) add_command(node);
+    if (kind == "command" || is_declaration_kind(kind) || is_bare_assignment(kind, parent.kind)) {
+      add_command(node);
+    }
     if (kind == "redirected_statement" && only_redirects(node)) add_command(node);
     return true;
   }
@@ -319,6 +337,8 @@ class Walker {
       found.command = read_declaration(node, source_);
     } else if (kind == "command") {
       found.command = read_command(node, source_);
+    } else if (kind != "redirected_statement") {
+      found.command.assignments = read_assignments(node, source_);
     } else {
       for_each_child(node,
                      [&](TSNode child) { read_redirect(child, source_, found.command.redirects); });
