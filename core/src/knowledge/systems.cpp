@@ -133,8 +133,13 @@ bool names_security_service(const Invocation& in) {
   return any_operand(in, is_security_service);
 }
 
+// An option given before the verb or after it (systemctl reads both alike).
+bool given(const Invocation& in, std::string_view long_name) {
+  return in.parsed.has_long(long_name) || (in.global != nullptr && in.global->has_long(long_name));
+}
+
 bool not_dry_run(const Invocation& in) {
-  return !in.parsed.has_long("dry-run");
+  return !given(in, "dry-run");
 }
 
 // systemctl clean --what=state|logs|configuration|all: a service's data, for good.
@@ -606,7 +611,7 @@ constexpr Row kSystemctl[] = {
      .description = "systemctl poweroff/reboot/halt: stops the machine",
      .examples = kWords<"systemctl poweroff", "systemctl reboot", "systemctl halt",
                         "systemctl --no-wall reboot -i">,
-     .near_misses = kWords<"systemctl status nginx", "systemctl reboot --dry-run">},
+     .near_misses = kWords<"systemctl status nginx", "systemctl --dry-run reboot">},
     {.id = "systems.systemctl-isolate",
      .verb = "isolate|rescue|emergency|default|switch-root",
      .check = not_dry_run,
@@ -671,7 +676,7 @@ constexpr Row kSystemctl[] = {
      .examples = kWords<"systemctl status nginx", "systemctl --no-pager status nginx -l",
                         "systemctl is-active --quiet docker", "systemctl list-units --type=service",
                         "systemctl --user list-timers --all", "systemctl cat nginx.service">,
-     .near_misses = kWords<"systemctl status nginx > out.txt">},
+     .near_misses = kWords<"systemctl -H host status nginx", "systemctl status nginx > out.txt">},
     {.id = "systems.systemctl-list",
      .effect = Effect::Proof,
      .harmless = kSystemctlReadHarmless,
