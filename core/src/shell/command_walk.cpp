@@ -31,16 +31,20 @@ std::optional<RedirectOp> redirect_op(std::string_view token) {
   return std::nullopt;
 }
 
+// The grammar reads `>& FILE 0>&1` as one redirect with the destinations FILE and 0 (the
+// descriptor of the next one): the first destination is the target.
 Redirect read_file_redirect(TSNode node, std::string_view source) {
   Redirect redirect;
+  bool has_target = false;
   for_each_child(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
     if (!ts_node_is_named(child)) {
       if (const auto op = redirect_op(kind)) redirect.op = *op;
     } else if (kind == "file_descriptor") {
       redirect.fd = descriptor_number(node_text(child, source));
-    } else {
+    } else if (!has_target) {
       redirect.target = read_word(child, source);
+      has_target = true;
     }
   });
   // ">&file" writes a file; only a descriptor number (or "-") makes it a duplication.
