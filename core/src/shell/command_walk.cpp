@@ -32,7 +32,8 @@ std::optional<RedirectOp> redirect_op(std::string_view token) {
 }
 
 // The grammar reads `>& FILE 0>&1` as one redirect with the destinations FILE and 0 (the
-// descriptor of the next one): the first destination is the target.
+// descriptor of the next one): the first destination is the target. It does not know
+// `<>`: "<", an error node holding ">", then the file.
 Redirect read_file_redirect(TSNode node, std::string_view source) {
   Redirect redirect;
   bool has_target = false;
@@ -40,6 +41,10 @@ Redirect read_file_redirect(TSNode node, std::string_view source) {
     const std::string_view kind = kind_of(child);
     if (!ts_node_is_named(child)) {
       if (const auto op = redirect_op(kind)) redirect.op = *op;
+    } else if (kind == "ERROR") {
+      if (redirect.op == RedirectOp::Read && node_text(child, source) == ">") {
+        redirect.op = RedirectOp::ReadWrite;
+      }
     } else if (kind == "file_descriptor") {
       redirect.fd = descriptor_number(node_text(child, source));
     } else if (!has_target) {
