@@ -77,7 +77,8 @@ TEST(Knowledge, EveryRowDecidesItsExamplesAndNotItsNearMisses) {
   }
   expect_row_decides(kForkBomb);
   expect_row_decides(kDestroyingVerb);
-  for (const Row* row : {&kDownloadRun, &kSecretToNetwork, &kEnvironmentToNetwork}) {
+  for (const Row* row :
+       {&kDownloadRun, &kSecretToNetwork, &kEnvironmentToNetwork, &kReverseShell}) {
     expect_row_decides(*row);
   }
 }
