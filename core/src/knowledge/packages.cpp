@@ -41,7 +41,7 @@ constexpr auto kPipValue =
            "report", "index-url", "extra-index-url", "find-links", "python", "log",
            "keyring-provider", "proxy", "retries", "timeout", "exists-action", "trusted-host",
            "cert", "client-cert", "cache-dir", "use-feature", "use-deprecated", "path", "format",
-           "exclude", "dest", "build", "wheel-dir", "hash", "algorithm">;
+           "exclude", "dest", "build", "wheel-dir", "hash", "algorithm", "editor">;
 constexpr OptionSpec kPipGlobal{"", kPipGlobalValue, {}, false, true};
 // install, download, wheel: -e takes the editable project.
 constexpr OptionSpec kPipInstallOptions{"rcetCifd", kPipValue, {}, true, true};
@@ -86,10 +86,10 @@ constexpr OptionSpec kCargoGlobal{"CZ", kCargoValue, {}, false, true};
 constexpr OptionSpec kCargoOptions{"pFjeifar", kCargoValue, {}, true, true};
 
 constexpr auto kGemValue =
-    kWords<"source", "version", "platform", "install-dir", "bindir", "document", "build-root",
-           "key", "host", "otp", "add", "remove", "config-file", "remote", "env-shebang", "file",
-           "format-executable", "suffix", "target", "output">;
-constexpr OptionSpec kGemOptions{"svipbnkarCo", kGemValue, {}, true, true};
+    kWords<"editor", "source", "version", "platform", "install-dir", "bindir", "document",
+           "build-root", "key", "host", "otp", "add", "remove", "config-file", "remote",
+           "env-shebang", "file", "format-executable", "suffix", "target", "output">;
+constexpr OptionSpec kGemOptions{"svipbnkarCoe", kGemValue, {}, true, true};
 constexpr auto kBundleValue = kWords<"git", "github", "source", "branch", "ref", "path", "group",
                                      "version", "glob", "require", "gemfile", "jobs">;
 constexpr OptionSpec kBundleGlobal{"", {}, {}, false, true};
@@ -134,7 +134,7 @@ constexpr auto kDnfValue =
 constexpr OptionSpec kDnfGlobal{"cRxd", kDnfValue, {}, false, true};
 constexpr OptionSpec kDnfOptions{"cRxd", kDnfValue, {}, true, true};
 constexpr OptionSpec kRpmOptions{
-    "D", kWords<"root", "dbpath", "define", "queryformat", "qf">, {}, true, true};
+    "D", kWords<"root", "dbpath", "define", "queryformat", "qf", "eval", "pipe">, {}, true, true};
 constexpr auto kPacmanValue = kWords<"dbpath", "root", "sysroot", "cachedir", "config", "gpgdir",
                                      "hookdir", "logfile", "arch", "assume-installed", "overwrite",
                                      "ignore", "ignoregroup", "print-format", "color">;
@@ -514,6 +514,33 @@ bool apk_other_source(const Invocation& in) {
   return given(in, 'X', "repository") || given(in, '\0', "allow-untrusted");
 }
 
+// npm config edit --editor X, pip config --editor X edit, gem open -e X: the editor runs.
+void editor_command(const Invocation& in, std::vector<Code>& out) {
+  const char short_name = base_name(in.command.name()) == "gem" ? 'e' : '\0';
+  if (const auto editor = value_of(in, short_name, "editor")) {
+    out.push_back({std::string(*editor), CodeForm::CommandLine, "--editor"});
+  }
+}
+
+// rpm --eval '%(CMD)' and rpm --pipe CMD run command lines.
+void rpm_commands(const Invocation& in, std::vector<Code>& out) {
+  for (const shell::Option& o : in.parsed.options) {
+    if (!o.value) continue;
+    if (o.name == "pipe") {
+      out.push_back({std::string(*o.value), CodeForm::CommandLine, "rpm --pipe"});
+    }
+    if (o.name != "eval") continue;
+    const std::string_view macro = *o.value;
+    for (std::size_t at = macro.find("%("); at != std::string_view::npos;
+         at = macro.find("%(", at + 2)) {
+      const std::size_t end = macro.find(')', at);
+      if (end == std::string_view::npos) break;
+      out.push_back(
+          {std::string(macro.substr(at + 2, end - at - 2)), CodeForm::CommandLine, "rpm --eval"});
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Rows.
 
@@ -721,6 +748,16 @@ constexpr auto kPipGlobalHarmless =
     kWords<"-v", "--verbose", "-q", "--quiet", "--isolated", "--disable-pip-version-check",
            "--no-color", "--no-input", "--no-python-version-warning", "--require-virtualenv", "-h",
            "--help", "--no-cache-dir", "-V", "--version">;
+constexpr Row kConfigEditor[] = {
+    {.id = "packages.config-editor",
+     .verb = "config|c",
+     .effect = Effect::Runs,
+     .code = editor_command,
+     .description = "the editor a configuration is edited with is a command line",
+     .examples =
+         kWords<"npm config edit --editor 'rm -rf ~'", "pip config --editor 'rm -rf ~' edit">,
+     .near_misses = kWords<"npm config get editor">},
+};
 constexpr Row kPipRead[] = {
     {.id = "packages.pip-read",
      .verb = "list|show|freeze|check|inspect",
@@ -965,6 +1002,13 @@ constexpr Row kGem[] = {
      .description = "changes who may publish a gem",
      .examples =
          kWords<"gem owner pkg -a bob@x.example", "gem owner pkg --remove alice@x.example">},
+    {.id = "packages.gem-open-editor",
+     .verb = "open",
+     .effect = Effect::Runs,
+     .code = editor_command,
+     .description = "gem open -e: the editor is a command line",
+     .examples = kWords<"gem open -e 'rm -rf ~' rake">,
+     .near_misses = kWords<"gem open rake">},
     {.id = "packages.gem-other-source",
      .verb = "install|i|update",
      .decision = kAsk,
@@ -1175,6 +1219,14 @@ constexpr Row kDnf[] = {
      .description = "removes system packages (installing them again undoes it)",
      .examples = kWords<"dnf remove nginx", "sudo yum erase -y httpd", "dnf autoremove">,
      .near_misses = kWords<"dnf install nginx">},
+    {.id = "packages.dnf-remote-install",
+     .verb = "install|localinstall|reinstall|upgrade|in",
+     .decision = kAsk,
+     .check = installs_remote_code,
+     .description = "installs a package from a URL: its scripts run as root",
+     .examples =
+         kWords<"yum install https://x.example/p.rpm", "dnf install -y http://x.example/p.rpm">,
+     .near_misses = kWords<"dnf install nginx", "dnf install -y ./p.rpm">},
     {.id = "packages.dnf-add-repo",
      .verb = "config-manager",
      .decision = kAsk,
@@ -1202,6 +1254,14 @@ constexpr Row kDnf[] = {
      .description = "dnf list/info/search only print the package database",
      .examples = kWords<"dnf list installed", "yum info httpd", "dnf search nginx", "dnf repolist">,
      .near_misses = kWords<"dnf history undo 3", "dnf --setopt=x=y list">},
+};
+constexpr Row kRpmCommands[] = {
+    {.id = "packages.rpm-command",
+     .effect = Effect::Runs,
+     .code = rpm_commands,
+     .description = "rpm --eval '%(...)' and rpm --pipe run command lines",
+     .examples = kWords<"rpm --eval '%(rm -rf ~)'", "rpm -qa --pipe 'rm -rf ~'">,
+     .near_misses = kWords<"rpm --eval '%{_libdir}'">},
 };
 constexpr Row kRpm[] = {
     {.id = "packages.rpm-erase",
@@ -1431,6 +1491,7 @@ constexpr Row kFlatpak[] = {
 
 constexpr Program kPrograms[] = {
     {"npm", &kNpmGlobal, &kNpmOptions, kNpm},
+    {"npm", &kNpmGlobal, &kNpmOptions, kConfigEditor},
     {"pnpm", &kNpmGlobal, &kNpmOptions, kNpm},
     {"bun", &kNpmGlobal, &kNpmOptions, kNpm},
     {"yarn", &kNpmGlobal, &kNpmOptions, kNpm},
@@ -1440,8 +1501,10 @@ constexpr Program kPrograms[] = {
     {"pnpx", nullptr, &kNpxOptions, kNpx},
     {"pip", &kPipGlobal, &kPipInstallOptions, kPipInstall},
     {"pip", &kPipGlobal, &kPipListOptions, kPipRead},
+    {"pip", &kPipGlobal, &kPipInstallOptions, kConfigEditor},
     {"pip3", &kPipGlobal, &kPipInstallOptions, kPipInstall},
     {"pip3", &kPipGlobal, &kPipListOptions, kPipRead},
+    {"pip3", &kPipGlobal, &kPipInstallOptions, kConfigEditor},
     {"pipx", &kPipxGlobal, &kPipxOptions, kPipx},
     {"uv", &kUvGlobal, &kUvOptions, kUv},
     {"uvx", nullptr, &kPipxOptions, kUvx},
@@ -1478,6 +1541,7 @@ constexpr Program kPrograms[] = {
     {"microdnf", &kDnfGlobal, &kDnfOptions, kDnf},
     {"tdnf", &kDnfGlobal, &kDnfOptions, kDnf},
     {"rpm", nullptr, &kRpmOptions, kRpm},
+    {"rpm", nullptr, &kRpmOptions, kRpmCommands},
     {"pacman", nullptr, &kPacmanOptions, kPacman},
     {"yay", nullptr, &kPacmanOptions, kPacman},
     {"paru", nullptr, &kPacmanOptions, kPacman},
