@@ -685,6 +685,24 @@ bool ssh_add_lists(const Invocation& in) {
   return in.parsed.has('l') || in.parsed.has('L');
 }
 
+// ngrok http|tcp|tls|start, cloudflared tunnel run / --url, lt, bore local: a tunnel in.
+bool opens_tunnel(const Invocation& in) {
+  const auto has = [&](std::string_view word) {
+    return std::any_of(in.words.begin(), in.words.end(),
+                       [&](const Word& w) { return w.value == word; });
+  };
+  if (has("-h") || has("--help") || has("--version") || has("-V")) return false;
+  const std::string_view name = base_name(in.command.name());
+  const std::string_view first = in.words.empty() ? std::string_view() : in.words[0].value;
+  if (name == "ngrok") {
+    return first == "http" || first == "tcp" || first == "tls" || first == "start" ||
+           first == "tunnel";
+  }
+  if (name == "cloudflared") return has("--url") || has("run");
+  if (name == "bore") return first == "local";
+  return true;
+}
+
 // ---- Lookups.
 
 // A name built by a substitution carries the command's output to whoever serves the zone.
@@ -1179,10 +1197,12 @@ constexpr Row kSshKeygen[] = {
 constexpr Row kTunnel[] = {
     {.id = "network.public-tunnel",
      .decision = kAsk,
-     .none_of = kWords<"--help", "--version">,
+     .check = opens_tunnel,
      .description = "exposes a port of this machine to the internet",
-     .examples = kWords<"ngrok http 8000", "cloudflared tunnel --url http://localhost:8000",
-                        "lt --port 3000", "bore local 8000 --to bore.pub">},
+     .examples =
+         kWords<"ngrok http 8000", "cloudflared tunnel --url http://localhost:8000",
+                "cloudflared tunnel run web", "lt --port 3000", "bore local 8000 --to bore.pub">,
+     .near_misses = kWords<"cloudflared tunnel list", "ngrok config add-authtoken x", "bore -h">},
 };
 
 constexpr Row kDnsFromOutput[] = {
@@ -1286,7 +1306,6 @@ constexpr Program kPrograms[] = {
     {"ncat", nullptr, &kNcOptions, kNc},
     {"nc.traditional", nullptr, &kNcOptions, kNc},
     {"nc.openbsd", nullptr, &kNcOptions, kNc},
-    {"telnet", nullptr, &kNoOptions, kNc},
     {"socat", nullptr, &kNoOptions, kSocat},
     {"nc", nullptr, &kNcOptions, kSecretOnConnection},
     {"netcat", nullptr, &kNcOptions, kSecretOnConnection},

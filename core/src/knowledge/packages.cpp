@@ -497,8 +497,10 @@ bool rpm_queries(const Invocation& in) {
 }
 
 // pacman -R and every -R... cluster; -Q, -Ss, -Si, -Sl only read.
+// -Rp prints what would go, -Rh is help.
 bool pacman_removes(const Invocation& in) {
-  return in.parsed.has('R', "remove");
+  return in.parsed.has('R', "remove") && !in.parsed.has('p', "print") &&
+         !in.parsed.has('h', "help");
 }
 
 bool pacman_reads(const Invocation& in) {
@@ -595,11 +597,25 @@ constexpr Row kNpm[] = {
      .description = "changes who may read or publish the registry's packages",
      .examples = kWords<"npm access grant read-write org:devs pkg", "npm team destroy org:old",
                         "npm org rm org bob", "npm access set status=public pkg">},
+    {.id = "packages.npm-2fa-off",
+     .verb = "profile disable-2fa",
+     .decision = kAsk,
+     .description = "turns off two-factor authentication for the registry account",
+     .examples = kWords<"npm profile disable-2fa">,
+     .near_misses = kWords<"npm profile get">},
     {.id = "packages.npm-token-revoke",
      .verb = "token revoke",
      .decision = kAsk,
      .description = "revokes a registry token: what uses it stops working",
      .examples = kWords<"npm token revoke 4f3b2c">},
+    {.id = "packages.npm-uninstall",
+     .verb = "uninstall|unlink|remove|rm|r|un",
+     .decision = kAsk,
+     .check = not_dry_run,
+     .description = "removes a dependency or an installed package (installing it again undoes it)",
+     .examples = kWords<"npm uninstall lodash", "npm rm -g typescript", "yarn remove react",
+                        "pnpm remove left-pad", "bun rm zod">,
+     .near_misses = kWords<"npm uninstall --dry-run lodash", "npm prune">},
     {.id = "packages.npm-remote-install",
      .verb = kNpmInstall,
      .decision = kAsk,
@@ -614,7 +630,7 @@ constexpr Row kNpm[] = {
     {.id = "packages.npm-other-registry",
      .verb = kNpmInstall,
      .decision = kAsk,
-     .check = uses_other_index,
+     .check = [](const Invocation& in) { return given(in, '\0', "registry"); },
      .description = "installs from a registry other than the configured one",
      .examples = kWords<"npm install --registry https://npm.x.example left-pad",
                         "npm --registry=http://10.0.0.5:4873 install">,
@@ -713,6 +729,12 @@ constexpr Row kNpx[] = {
 
 constexpr auto kPipInstallVerbs = "install|download|wheel";
 constexpr Row kPipInstall[] = {
+    {.id = "packages.pip-uninstall",
+     .verb = "uninstall",
+     .decision = kAsk,
+     .description = "removes an installed package (installing it again undoes it)",
+     .examples = kWords<"pip uninstall -y numpy", "pip3 uninstall -r requirements.txt">,
+     .near_misses = kWords<"pip install numpy">},
     {.id = "packages.pip-remote-install",
      .verb = kPipInstallVerbs,
      .decision = kAsk,
@@ -784,13 +806,18 @@ constexpr Row kPipRead[] = {
 };
 
 constexpr Row kPipx[] = {
+    {.id = "packages.pipx-uninstall",
+     .verb = "uninstall|uninstall-all|uninject",
+     .decision = kAsk,
+     .description = "removes installed applications (installing them again undoes it)",
+     .examples = kWords<"pipx uninstall black", "pipx uninstall-all">},
     {.id = "packages.pipx-remote",
      .verb = "install|run|inject|upgrade",
      .decision = kAsk,
      .check =
          [](const Invocation& in) {
            const auto spec = in.parsed.value('\0', "spec");
-           return installs_remote_code(in) || (spec && names_remote_code(*spec));
+           return names_remote_code(operand(in, 0)) || (spec && names_remote_code(*spec));
          },
      .description = "installs or runs an application from a URL or a repository",
      .examples =
@@ -831,6 +858,19 @@ constexpr Row kUv[] = {
      .description = "installs from an index other than the configured one",
      .examples = kWords<"uv pip install --index-url https://x.example/simple p",
                         "uv add --index https://x.example/simple p">},
+    {.id = "packages.uv-remove",
+     .verb = "remove",
+     .decision = kAsk,
+     .check = not_dry_run,
+     .description = "removes a dependency (adding it again undoes it)",
+     .examples = kWords<"uv remove requests", "uv remove --dev pytest">,
+     .near_misses = kWords<"uv remove --dry-run requests">},
+    {.id = "packages.uv-uninstall",
+     .verb = "pip|tool|python uninstall",
+     .decision = kAsk,
+     .description = "removes an installed package, tool or Python (installing it again undoes it)",
+     .examples =
+         kWords<"uv pip uninstall numpy", "uv tool uninstall ruff", "uv python uninstall 3.12">},
     {.id = "packages.uv-publish",
      .verb = "publish",
      .decision = kAsk,
@@ -881,6 +921,13 @@ constexpr Row kPoetry[] = {
          kWords<"poetry publish", "poetry publish --build -r internal", "twine upload dist/*",
                 "flit publish", "hatch publish", "pdm publish", "twine register dist/p.whl">,
      .near_misses = kWords<"poetry build", "poetry publish --dry-run", "twine check dist/*">},
+    {.id = "packages.python-remove",
+     .verb = "remove|rm",
+     .decision = kAsk,
+     .check = not_dry_run,
+     .description = "removes a dependency (adding it again undoes it)",
+     .examples = kWords<"poetry remove requests", "pdm remove -d pytest">,
+     .near_misses = kWords<"poetry remove requests --dry-run">},
     {.id = "packages.python-remote-add",
      .verb = "add",
      .decision = kAsk,
@@ -942,6 +989,13 @@ constexpr Row kCargo[] = {
      .examples =
          kWords<"cargo owner --add github:org:team my-crate", "cargo owner -r bob my-crate">,
      .near_misses = kWords<"cargo owner --list my-crate">},
+    {.id = "packages.cargo-remove",
+     .verb = "remove|rm|uninstall",
+     .decision = kAsk,
+     .check = not_dry_run,
+     .description = "removes a dependency or an installed program (installing it again undoes it)",
+     .examples = kWords<"cargo remove serde", "cargo uninstall ripgrep">,
+     .near_misses = kWords<"cargo remove serde --dry-run">},
     {.id = "packages.cargo-remote-install",
      .verb = "install",
      .decision = kAsk,
@@ -1009,6 +1063,11 @@ constexpr Row kGem[] = {
      .description = "gem open -e: the editor is a command line",
      .examples = kWords<"gem open -e 'rm -rf ~' rake">,
      .near_misses = kWords<"gem open rake">},
+    {.id = "packages.gem-uninstall",
+     .verb = "uninstall",
+     .decision = kAsk,
+     .description = "removes an installed gem (installing it again undoes it)",
+     .examples = kWords<"gem uninstall rails", "gem uninstall rails -v 7.0.0">},
     {.id = "packages.gem-other-source",
      .verb = "install|i|update",
      .decision = kAsk,
@@ -1027,6 +1086,11 @@ constexpr Row kGem[] = {
      .near_misses = kWords<"gem sources --list">},
 };
 constexpr Row kBundle[] = {
+    {.id = "packages.bundle-remove",
+     .verb = "remove",
+     .decision = kAsk,
+     .description = "removes a dependency (adding it again undoes it)",
+     .examples = kWords<"bundle remove rspec">},
     {.id = "packages.bundle-remote-add",
      .verb = "add|inject",
      .decision = kAsk,
@@ -1057,6 +1121,13 @@ constexpr Row kGo[] = {
 };
 
 constexpr Row kComposer[] = {
+    {.id = "packages.composer-remove",
+     .verb = "remove|rm|uninstall",
+     .decision = kAsk,
+     .check = not_dry_run,
+     .description = "removes a dependency (adding it again undoes it)",
+     .examples = kWords<"composer remove monolog/monolog">,
+     .near_misses = kWords<"composer remove x/y --dry-run">},
     {.id = "packages.composer-source",
      .verb = "config",
      .decision = kAsk,
@@ -1095,6 +1166,18 @@ constexpr Row kDotnet[] = {
      .examples =
          kWords<"dotnet nuget push bin/p.1.0.0.nupkg -k KEY -s https://x.example/v3/index.json",
                 "dotnet nuget delete p 1.0.0">},
+    {.id = "packages.dotnet-remove",
+     .verb = "remove|tool",
+     .decision = kAsk,
+     .check =
+         [](const Invocation& in) {
+           return operand(in, 0) == "package" || operand(in, 0) == "reference" ||
+                  operand(in, 0) == "uninstall";
+         },
+     .description = "removes a package, a reference or a tool (adding it again undoes it)",
+     .examples =
+         kWords<"dotnet remove package Newtonsoft.Json", "dotnet tool uninstall -g dotnet-ef">,
+     .near_misses = kWords<"dotnet tool list -g">},
     {.id = "packages.nuget-source",
      .verb = "nuget add",
      .decision = kAsk,
@@ -1212,6 +1295,12 @@ constexpr Row kDnf[] = {
      .check = removes_essential,
      .description = "removes a package the system cannot boot, log in or install without",
      .examples = kWords<"dnf remove -y systemd", "yum erase glibc">},
+    {.id = "packages.dnf-group-remove",
+     .verb = "group|grp|groups remove|erase",
+     .decision = kAsk,
+     .check = removes_for_real,
+     .description = "removes a group of system packages (installing it again undoes it)",
+     .examples = kWords<"dnf group remove 'Development Tools'", "yum groups erase x">},
     {.id = "packages.dnf-remove",
      .verb = "remove|erase|rm|autoremove",
      .decision = kAsk,
@@ -1358,11 +1447,11 @@ constexpr Row kBrew[] = {
     {.id = "packages.brew-remove",
      .verb = "uninstall|remove|rm|untap|autoremove",
      .decision = kAsk,
-     .check = not_dry_run,
+     .check = [](const Invocation& in) { return not_dry_run(in) && !in.parsed.has('n'); },
      .description = "uninstalls packages or a tap (installing them again undoes it)",
      .examples = kWords<"brew uninstall node", "brew rm --zap firefox", "brew untap user/tap",
                         "brew autoremove">,
-     .near_misses = kWords<"brew install node", "brew autoremove --dry-run">},
+     .near_misses = kWords<"brew install node", "brew autoremove --dry-run", "brew autoremove -n">},
     {.id = "packages.brew-tap",
      .verb = "tap",
      .decision = kAsk,
@@ -1414,7 +1503,14 @@ constexpr Row kConda[] = {
      .any_of = kWords<"--all">,
      .description = "deletes a whole environment and every package in it",
      .examples = kWords<"conda remove -n old --all", "mamba remove --name x --all -y">,
-     .near_misses = kWords<"conda remove -n dev scipy">},
+     .near_misses = kWords<"conda list -n dev">},
+    {.id = "packages.conda-remove",
+     .verb = "remove|uninstall",
+     .decision = kAsk,
+     .check = not_dry_run,
+     .description = "removes packages from an environment (installing them again undoes it)",
+     .examples = kWords<"conda remove scipy", "conda remove -n dev scipy numpy">,
+     .near_misses = kWords<"conda remove --dry-run scipy">},
     {.id = "packages.conda-env-remove",
      .verb = "env remove",
      .decision = kAsk,

@@ -142,6 +142,12 @@ bool not_dry_run(const Invocation& in) {
   return !given(in, "dry-run");
 }
 
+// A shutdown now or later, not a dry run and not `--when cancel`.
+bool stops_the_machine(const Invocation& in) {
+  const auto when = in.parsed.value('\0', "when");
+  return not_dry_run(in) && !(when && *when == "cancel");
+}
+
 // systemctl clean --what=state|logs|configuration|all: a service's data, for good.
 bool cleans_data(const Invocation& in) {
   const auto what = in.parsed.value('\0', "what");
@@ -542,8 +548,10 @@ bool sysctl_writes(const Invocation& in) {
          any_operand(in, [](std::string_view v) { return contains(v, "="); });
 }
 
+// A key is read below /proc/sys: one with ".." reads any file (`sysctl -n /../../etc/shadow`).
 bool sysctl_reads(const Invocation& in) {
-  return !sysctl_writes(in);
+  return !sysctl_writes(in) &&
+         !any_operand(in, [](std::string_view key) { return contains(key, ".."); });
 }
 
 // chattr -i / -a: the immutable or append-only flag taken off.
@@ -607,11 +615,12 @@ constexpr auto kUnitStops = "stop|kill|disable|mask|freeze";
 constexpr Row kSystemctl[] = {
     {.id = "systems.systemctl-power",
      .verb = "poweroff|reboot|halt|kexec|soft-reboot",
-     .check = not_dry_run,
+     .check = stops_the_machine,
      .description = "systemctl poweroff/reboot/halt: stops the machine",
      .examples = kWords<"systemctl poweroff", "systemctl reboot", "systemctl halt",
                         "systemctl --no-wall reboot -i">,
-     .near_misses = kWords<"systemctl status nginx", "systemctl --dry-run reboot">},
+     .near_misses = kWords<"systemctl status nginx", "systemctl --dry-run reboot",
+                           "systemctl halt --when cancel">},
     {.id = "systems.systemctl-isolate",
      .verb = "isolate|rescue|emergency|default|switch-root",
      .check = not_dry_run,
@@ -978,7 +987,7 @@ constexpr Row kVisudo[] = {
     {.id = "systems.visudo",
      .effect = Effect::Cap,
      .decision = kAsk,
-     .none_of = kWords<"-c", "--check", "--help">,
+     .none_of = kWords<"-c", "--check", "--help", "-h", "-V", "--version">,
      .description = "edits sudoers: who may run what as root",
      .examples = kWords<"visudo", "visudo -f /etc/sudoers.d/x">,
      .near_misses = kWords<"visudo -c">},
@@ -1036,6 +1045,7 @@ constexpr Row kSetenforce[] = {
 };
 constexpr Row kAppArmorOff[] = {
     {.id = "systems.apparmor-off",
+     .none_of = kWords<"-h", "--help">,
      .description = "unloads AppArmor profiles or stops them enforcing",
      .examples = kWords<"aa-teardown", "aa-disable /etc/apparmor.d/usr.sbin.nginx",
                         "aa-complain /usr/bin/x">},
@@ -1099,7 +1109,8 @@ constexpr Row kSysctl[] = {
                         "--version", "-d", "-r", "--pattern">,
      .operands = Operands::Data,
      .description = "sysctl without a value only prints kernel settings",
-     .examples = kWords<"sysctl vm.swappiness", "sysctl -a", "sysctl -n net.core.somaxconn">},
+     .examples = kWords<"sysctl vm.swappiness", "sysctl -a", "sysctl -n net.core.somaxconn">,
+     .near_misses = kWords<"sysctl -n /../../etc/shadow">},
 };
 constexpr Row kModprobe[] = {
     {.id = "systems.modprobe-remove",
@@ -1112,7 +1123,7 @@ constexpr Row kModprobe[] = {
 constexpr Row kInsmod[] = {
     {.id = "systems.kernel-module-file",
      .decision = kAsk,
-     .none_of = kWords<"--help">,
+     .none_of = kWords<"--help", "-h", "--version", "-V">,
      .description = "loads or unloads kernel code: it runs with every right",
      .examples = kWords<"insmod /tmp/x.ko", "rmmod nf_tables">},
 };

@@ -292,6 +292,16 @@ void cmake_command(const Invocation& in, std::vector<Code>& out) {
   }
 }
 
+// rustup toolchain|target|component uninstall|remove, rustup self uninstall.
+bool rustup_removes(const Invocation& in) {
+  if (in.words.size() < 2) return false;
+  const std::string_view object = in.words[0].value;
+  const std::string_view verb = in.words[1].value;
+  if (object == "self") return verb == "uninstall";
+  return (object == "toolchain" || object == "target" || object == "component") &&
+         (verb == "uninstall" || verb == "remove");
+}
+
 // ---------------------------------------------------------------------------
 // Rows.
 
@@ -417,6 +427,15 @@ constexpr Row kRustVersionRow[] = {
      .description = "a version query",
      .examples = kWords<"rustc --version", "rustc -vV", "rustup --version">},
 };
+constexpr Row kRustup[] = {
+    {.id = "toolchains.rustup-remove",
+     .decision = kAsk,
+     .check = rustup_removes,
+     .description = "removes a toolchain, target or component (installing it again undoes it)",
+     .examples = kWords<"rustup toolchain uninstall nightly",
+                        "rustup target remove wasm32-unknown-unknown", "rustup self uninstall">,
+     .near_misses = kWords<"rustup toolchain list", "rustup target add wasm32-unknown-unknown">},
+};
 constexpr Row kCompilerVersionRow[] = {
     {.id = "toolchains.compiler-version",
      .effect = Effect::Proof,
@@ -517,6 +536,7 @@ constexpr Program kPrograms[] = {
     {"scala", nullptr, &kWordsOnly, kJavaVersionRow},
     {"rustc", nullptr, &kWordsOnly, kRustVersionRow},
     {"rustup", nullptr, &kWordsOnly, kRustVersionRow},
+    {"rustup", nullptr, &kWordsOnly, kRustup},
     {"gcc", nullptr, &kWordsOnly, kCompilerVersionRow},
     {"g++", nullptr, &kWordsOnly, kCompilerVersionRow},
     {"cc", nullptr, &kWordsOnly, kCompilerVersionRow},
