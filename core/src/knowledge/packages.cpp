@@ -220,9 +220,13 @@ bool js_installs_remote_code(const Invocation& in) {
 }
 
 // pip install -e git+URL, pip install git+URL, pip install 'pkg @ https://...'.
+// pip install -e git+URL, pip install git+URL, pip install -r https://.../req.txt.
 bool pip_installs_remote_code(const Invocation& in) {
-  const auto editable = in.parsed.value('e', "editable");
-  return installs_remote_code(in) || (editable && names_remote_code(*editable));
+  const auto remote = [](std::optional<std::string_view> value) {
+    return value && names_remote_code(*value);
+  };
+  return installs_remote_code(in) || remote(in.parsed.value('e', "editable")) ||
+         remote(in.parsed.value('r', "requirement")) || remote(in.parsed.value('c', "constraint"));
 }
 
 // Packages from an index other than the configured one: anyone who runs it may publish.
@@ -305,6 +309,11 @@ bool is_code_setting(std::string_view key) {
 
 bool sets_code_setting(const Invocation& in) {
   return !operand(in, 0).empty() && is_code_setting(operand(in, 0));
+}
+
+// config [--global ...] set KEY VALUE: options may stand between the two verbs.
+bool config_sets_code_setting(const Invocation& in) {
+  return operand(in, 0) == "set" && is_code_setting(operand(in, 1));
 }
 
 // poetry config repositories.x URL / pypi-token.x / http-basic.x.
@@ -664,9 +673,9 @@ constexpr Row kNpm[] = {
      .description = "writes a script that npm run or npm test will run",
      .examples = kWords<"npm set-script prepare 'node x.js'">},
     {.id = "packages.npm-config-code",
-     .verb = "config|c set",
+     .verb = "config|c",
      .decision = kAsk,
-     .check = sets_code_setting,
+     .check = config_sets_code_setting,
      .description = "sets where packages come from, or a program npm runs",
      .examples =
          kWords<"npm config set script-shell /tmp/x.sh", "npm config set ignore-scripts false",
@@ -743,7 +752,8 @@ constexpr Row kPipInstall[] = {
      .examples = kWords<"pip install git+https://x.example/p.git",
                         "pip3 install https://x.example/p.tar.gz",
                         "pip install -e git+https://x.example/p.git#egg=p",
-                        "pip install 'p @ git+https://x.example/p.git'">,
+                        "pip install 'p @ git+https://x.example/p.git'",
+                        "pip install -r https://x.example/requirements.txt">,
      .near_misses =
          kWords<"pip install requests", "pip install -e .", "pip install -r requirements.txt">},
     {.id = "packages.pip-other-index",
@@ -758,12 +768,13 @@ constexpr Row kPipInstall[] = {
                 "pip install --trusted-host x.example p", "pip install -f https://x.example/w p">,
      .near_misses = kWords<"pip install -f ./wheels p", "pip install --no-index -f dist p">},
     {.id = "packages.pip-config-index",
-     .verb = "config set",
+     .verb = "config",
      .decision = kAsk,
-     .check = sets_code_setting,
+     .check = config_sets_code_setting,
      .description = "sets where pip takes its packages from",
      .examples = kWords<"pip config set global.index-url https://x.example/simple",
-                        "pip config set global.trusted-host x.example">,
+                        "pip config set global.trusted-host x.example",
+                        "pip config --user set global.extra-index-url https://x.example/s">,
      .near_misses = kWords<"pip config set global.timeout 60">},
 };
 constexpr auto kPipGlobalHarmless =

@@ -88,6 +88,11 @@ constexpr auto kSysctlValue = kWords<"pattern", "load">;
 constexpr OptionSpec kSysctlOptions{"r", kSysctlValue, {}, true, true};
 constexpr OptionSpec kModprobeOptions{"CdS", {}, {}, true, true};
 constexpr OptionSpec kChattrOptions{"vp", {}, {}, true, false};
+constexpr OptionSpec kWordsOnly{"", {}, {}, true, false, true};
+constexpr auto kLoginctlValue =
+    kWords<"host", "machine", "property", "kill-whom", "signal", "lines", "output">;
+constexpr OptionSpec kLoginctlGlobal{"HMpsno", kLoginctlValue, {}, false, true};
+constexpr OptionSpec kLoginctlOptions{"HMpsno", kLoginctlValue, {}, true, true};
 constexpr OptionSpec kApparmorParserOptions{"IbmMoLpIf", {}, {}, true, true};
 
 // ---------------------------------------------------------------------------
@@ -181,6 +186,10 @@ bool init_script_stops(const Invocation& in) {
   const std::string_view name = in.command.name();
   const bool script = name.starts_with("/etc/init.d/") || name.starts_with("/etc/rc.d/");
   return script && !in.words.empty() && one_of(in.words[0].value, kStopActions);
+}
+
+bool init_script_stops_security(const Invocation& in) {
+  return init_script_stops(in) && is_security_service(base_name(in.command.name()));
 }
 
 // kill -9 -1, kill -s KILL -1, kill -- -1: a signal to every process the user may signal
@@ -591,6 +600,58 @@ bool grants_sudo_by_redirect(const Invocation& in) {
   return onto_sudoers && std::any_of(in.words.begin(), in.words.end(), [](const Word& w) {
            return contains(w.value, "NOPASSWD") || contains(w.value, "ALL=(ALL");
          });
+}
+
+// A write redirection onto /etc/passwd of an account with uid 0: a second root.
+bool adds_root_account(const Invocation& in) {
+  const bool onto_passwd = std::any_of(
+      in.command.redirects.begin(), in.command.redirects.end(),
+      [](const auto& r) { return shell::writes_to_file(r) && r.target.value == "/etc/passwd"; });
+  return onto_passwd && std::any_of(in.words.begin(), in.words.end(), [](const Word& w) {
+           const std::string_view v = w.value;
+           const std::size_t first = v.find(':');
+           return first != std::string_view::npos &&
+                  v.find(":0:", first + 1) != std::string_view::npos;
+         });
+}
+
+// echo 0 > /proc/sys/kernel/randomize_va_space: a kernel protection switched off.
+bool redirect_weakens_kernel(const Invocation& in) {
+  return std::any_of(in.command.redirects.begin(), in.command.redirects.end(), [&](const auto& r) {
+    const std::string_view target = r.target.value;
+    if (!shell::writes_to_file(r) || !target.starts_with("/proc/sys/")) return false;
+    return std::any_of(in.words.begin(), in.words.end(), [&](const Word& w) {
+      return weakens_kernel(std::string(target.substr(10)) + "=" + w.value);
+    });
+  });
+}
+
+// shopt -u -o history, shopt -ou history: the same as set +o history.
+bool shopt_history_off(const Invocation& in) {
+  bool unset = false;
+  bool option = false;
+  bool history = false;
+  for (const Word& w : in.words) {
+    const std::string_view v = w.value;
+    if (v.starts_with('-')) {
+      unset = unset || contains(v, "u");
+      option = option || contains(v, "o");
+    }
+    history = history || v == "history";
+  }
+  return unset && option && history;
+}
+
+// setcap of a capability that makes a program root in all but name.
+bool grants_root_capability(const Invocation& in) {
+  return std::any_of(in.words.begin(), in.words.end(), [](const Word& w) {
+    for (std::string_view cap :
+         {"cap_setuid", "cap_setgid", "cap_sys_admin", "cap_dac_override", "cap_dac_read_search",
+          "cap_sys_ptrace", "cap_sys_module", "cap_chown", "cap_fowner", "all="}) {
+      if (contains(w.value, cap)) return true;
+    }
+    return false;
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -1127,6 +1188,36 @@ constexpr Row kInsmod[] = {
      .description = "loads or unloads kernel code: it runs with every right",
      .examples = kWords<"insmod /tmp/x.ko", "rmmod nf_tables">},
 };
+constexpr Row kShopt[] = {
+    {.id = "systems.history-shopt-off",
+     .check = shopt_history_off,
+     .description = "shopt -u -o history: switches the shell history off",
+     .examples = kWords<"shopt -u -o history", "shopt -ou history">,
+     .near_misses = kWords<"shopt -s -o history", "shopt -u histappend">},
+};
+constexpr Row kSetcap[] = {
+    {.id = "systems.setcap-root",
+     .decision = kAsk,
+     .check = grants_root_capability,
+     .description = "setcap gives a program a capability that amounts to root",
+     .examples =
+         kWords<"setcap cap_setuid+ep /usr/bin/python3", "setcap 'cap_dac_override=ep' ./x">,
+     .near_misses = kWords<"setcap cap_net_bind_service=+ep ./server">},
+};
+constexpr Row kLoginctl[] = {
+    {.id = "systems.loginctl-linger",
+     .verb = "enable-linger",
+     .decision = kAsk,
+     .description =
+         "loginctl enable-linger: a user's services start at boot and outlive the session",
+     .examples = kWords<"loginctl enable-linger u">},
+    {.id = "systems.loginctl-kill",
+     .verb = "kill-user|kill-session|terminate-user|terminate-session|terminate-seat",
+     .decision = kAsk,
+     .description = "ends a user's sessions and their processes",
+     .examples = kWords<"loginctl terminate-user bob", "loginctl kill-session 3">,
+     .near_misses = kWords<"loginctl list-sessions">},
+};
 constexpr Row kChattr[] = {
     {.id = "systems.chattr-unlock",
      .effect = Effect::Cap,
@@ -1200,6 +1291,9 @@ constexpr Program kPrograms[] = {
     {"insmod", nullptr, &kNoOptions, kInsmod},
     {"rmmod", nullptr, &kNoOptions, kInsmod},
     {"chattr", nullptr, &kChattrOptions, kChattr},
+    {"shopt", nullptr, &kWordsOnly, kShopt},
+    {"setcap", nullptr, &kWordsOnly, kSetcap},
+    {"loginctl", &kLoginctlGlobal, &kLoginctlOptions, kLoginctl},
 };
 
 constexpr Row kEveryCommand[] = {
@@ -1213,6 +1307,10 @@ constexpr Row kEveryCommand[] = {
      .check = assigns_history_hidden,
      .description = "hides some commands from the shell history",
      .examples = kWords<"HISTCONTROL=ignoreboth">},
+    {.id = "systems.init-script-security-off",
+     .check = init_script_stops_security,
+     .description = "stops a service that audits, logs or protects the machine",
+     .examples = kWords<"/etc/init.d/auditd stop", "/etc/init.d/rsyslog stop">},
     {.id = "systems.init-script-stop",
      .decision = kAsk,
      .check = init_script_stops,
@@ -1225,6 +1323,18 @@ constexpr Row kEveryCommand[] = {
      .examples = kWords<"echo > /var/log/auth.log", "cat /dev/null > /var/log/wtmp",
                         ": > /var/log/audit/audit.log">,
      .near_misses = kWords<"echo x >> /var/log/app.log">},
+    {.id = "systems.passwd-root-entry",
+     .check = adds_root_account,
+     .description = "writes an account with uid 0 into /etc/passwd: a second root",
+     .examples = kWords<"echo 'x:$1$a$b:0:0::/root:/bin/bash' >> /etc/passwd">,
+     .near_misses = kWords<"echo 'app:x:1001:1001::/srv/app:/bin/sh' >> /etc/passwd">},
+    {.id = "systems.kernel-protection-off",
+     .check = redirect_weakens_kernel,
+     .description = "switches off a kernel protection through /proc/sys",
+     .examples = kWords<"echo 0 > /proc/sys/kernel/randomize_va_space",
+                        "echo 0 | tee /proc/sys/kernel/yama/ptrace_scope; echo 0 > "
+                        "/proc/sys/kernel/yama/ptrace_scope">,
+     .near_misses = kWords<"echo 2 > /proc/sys/kernel/randomize_va_space">},
     {.id = "systems.sudoers-grant",
      .check = grants_sudo_by_redirect,
      .description = "writes a sudoers rule that grants root, or root without a password",
