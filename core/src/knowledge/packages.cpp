@@ -733,7 +733,7 @@ constexpr Row kNpx[] = {
      .code = npm_call,
      .description = "npx -c runs a command line",
      .examples = kWords<"npx -c 'rm -rf ~'">,
-     .near_misses = kWords<"npx eslint .">},
+     .near_misses = kWords<"npx --version">},
 };
 
 constexpr auto kPipInstallVerbs = "install|download|wheel";
@@ -1609,9 +1609,6 @@ constexpr Program kPrograms[] = {
     {"pip", &kPipGlobal, &kPipInstallOptions, kPipInstall},
     {"pip", &kPipGlobal, &kPipListOptions, kPipRead},
     {"pip", &kPipGlobal, &kPipInstallOptions, kConfigEditor},
-    {"pip3", &kPipGlobal, &kPipInstallOptions, kPipInstall},
-    {"pip3", &kPipGlobal, &kPipListOptions, kPipRead},
-    {"pip3", &kPipGlobal, &kPipInstallOptions, kConfigEditor},
     {"pipx", &kPipxGlobal, &kPipxOptions, kPipx},
     {"uv", &kUvGlobal, &kUvOptions, kUv},
     {"uvx", nullptr, &kPipxOptions, kUvx},

@@ -521,7 +521,6 @@ constexpr Row kWordVersionRow[] = {
 
 constexpr Program kPrograms[] = {
     {"python", nullptr, &kWordsOnly, kPython},
-    {"python3", nullptr, &kWordsOnly, kPython},
     {"php", nullptr, &kWordsOnly, kPhp},
     {"ruby", nullptr, &kWordsOnly, kRuby},
     {"http-server", nullptr, &kWordsOnly, kHttpServer},
