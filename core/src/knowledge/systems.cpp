@@ -470,6 +470,12 @@ bool history_option_off(const Invocation& in) {
   return false;
 }
 
+// history -c, history -d OFFSET (zsh's history -d with no offset shows timestamps).
+bool clears_history(const Invocation& in) {
+  if (in.parsed.has('c')) return true;
+  return in.parsed.has('d') && in.words.size() >= 2;
+}
+
 // history, history 20: only lists.
 bool history_lists(const Invocation& in) {
   return in.parsed.operands.size() <= 1 &&
@@ -1056,10 +1062,10 @@ constexpr Row kVisudo[] = {
 
 constexpr Row kHistory[] = {
     {.id = "systems.history-clear",
-     .any_of = kWords<"-c", "-d">,
-     .description = "history -c/-d: wipes the shell history",
-     .examples = kWords<"history -c", "history -d 42", "history -cw">,
-     .near_misses = kWords<"history 20">},
+     .check = clears_history,
+     .description = "history -c/-d N: wipes the shell history",
+     .examples = kWords<"history -c", "history -d 42", "history -cw", "history -d -5">,
+     .near_misses = kWords<"history 20", "history -d">},
     {.id = "systems.history-list",
      .effect = Effect::Proof,
      .check = history_lists,
