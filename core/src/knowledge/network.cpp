@@ -703,7 +703,8 @@ bool opens_tunnel(const Invocation& in) {
   return true;
 }
 
-// ---- Lookups.
+// ---- Lookups. Their operands are names sent to a server: "listed", so that a proof never
+// holds for names read at run time (`cat names.txt | xargs dig` sends a file out).
 
 // A name built by a substitution carries the command's output to whoever serves the zone.
 bool name_from_output(const Invocation& in) {
@@ -1221,17 +1222,18 @@ constexpr Row kDns[] = {
      .harmless =
          kWords<"-4", "-6", "-t", "-x", "-p", "-c", "-q", "-m", "-u", "-r", "-v", "-h", "-b", "-a",
                 "-A", "-C", "-d", "-l", "-N", "-R", "-s", "-T", "-U", "-W", "-w", "-V">,
-     .operands = Operands::Data,
+     .operands = Operands::Listed,
      .description = "dig and host of a name written out only look it up",
      .examples =
          kWords<"dig example.com", "dig +short A example.com @1.1.1.1", "host -t mx example.com">,
-     .near_misses = kWords<"dig -f names.txt", "dig -k /etc/bind/key example.com">},
+     .near_misses = kWords<"cat names.txt | xargs dig +short", "dig -f names.txt",
+                           "dig -k /etc/bind/key example.com">},
 };
 constexpr Row kNslookup[] = {
     {.id = "network.nslookup-read",
      .effect = Effect::Proof,
      .check = nslookup_reads,
-     .operands = Operands::Data,
+     .operands = Operands::Listed,
      .description = "nslookup of a name written out only looks it up",
      .examples = kWords<"nslookup example.com", "nslookup -type=mx example.com 1.1.1.1">,
      .near_misses = kWords<"nslookup">},
@@ -1242,7 +1244,7 @@ constexpr Row kPing[] = {
      .check = literal_words,
      .harmless = kWords<"-c", "-i", "-W", "-w", "-n", "-q", "-4", "-6", "-v", "-D", "-O", "-t",
                         "-I", "-a", "-A", "-U", "-s">,
-     .operands = Operands::Data,
+     .operands = Operands::Listed,
      .description = "ping only checks that a host answers",
      .examples = kWords<"ping -c 3 example.com", "ping -c 1 -W 2 10.0.0.1">,
      .near_misses = kWords<"ping -p 6b6579 example.com", "ping -f 10.0.0.1">},

@@ -1505,8 +1505,8 @@ constexpr Row kPort[] = {
 constexpr auto kCondaReadHarmless =
     kWords<"-n", "--name", "-p", "--prefix", "--json", "-e", "--export", "--explicit", "-r",
            "--revisions", "--show-channel-urls", "-f", "--full-name", "-v", "--verbose", "-q",
-           "--quiet", "--envs", "-a", "--all", "-c", "--channel", "--md5", "--canonical",
-           "--no-pip", "--override-channels", "-i", "--info">;
+           "--quiet", "--envs", "-c", "--channel", "--md5", "--canonical", "--no-pip",
+           "--override-channels", "-i", "--info">;
 constexpr Row kConda[] = {
     {.id = "packages.conda-remove-environment",
      .verb = "remove|uninstall",
