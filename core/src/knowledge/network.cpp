@@ -263,7 +263,7 @@ IpCommand read_ip(std::span<const Word> words) {
   IpCommand ip;
   std::size_t i = 0;
   for (; i < words.size() && words[i].value.starts_with('-'); ++i) {
-    std::string_view option = words[i].value.substr(1);
+    std::string_view option = std::string_view(words[i].value).substr(1);
     if (option.starts_with('-')) option.remove_prefix(1);
     if (abbreviates(option, "batch")) ip.batch = true;
     const bool with_value = abbreviates(option, "netns") || abbreviates(option, "batch") ||

@@ -55,7 +55,6 @@ constexpr auto kLongVersion = kWords<"--version">;
 constexpr auto kMakeVersion = kWords<"--version", "-v">;
 constexpr auto kDenoVersion = kWords<"--version", "-V">;
 constexpr auto kShortVersion = kWords<"-v">;
-constexpr auto kSingleDashVersion = kWords<"-version", "--version">;
 constexpr auto kHaskellVersion = kWords<"--version", "--numeric-version">;
 constexpr auto kWordVersion = kWords<"version", "--version", "-v">;
 
