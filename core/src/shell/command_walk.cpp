@@ -31,16 +31,25 @@ std::optional<RedirectOp> redirect_op(std::string_view token) {
   return std::nullopt;
 }
 
+// The grammar reads `>& FILE 0>&1` as one redirect with the destinations FILE and 0 (the
+// descriptor of the next one): the first destination is the target. It does not know
+// `<>`: "<", an error node holding ">", then the file.
 Redirect read_file_redirect(TSNode node, std::string_view source) {
   Redirect redirect;
+  bool has_target = false;
   for_each_child(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
     if (!ts_node_is_named(child)) {
       if (const auto op = redirect_op(kind)) redirect.op = *op;
+    } else if (kind == "ERROR") {
+      if (redirect.op == RedirectOp::Read && node_text(child, source) == ">") {
+        redirect.op = RedirectOp::ReadWrite;
+      }
     } else if (kind == "file_descriptor") {
       redirect.fd = descriptor_number(node_text(child, source));
-    } else {
+    } else if (!has_target) {
       redirect.target = read_word(child, source);
+      has_target = true;
     }
   });
   // ">&file" writes a file; only a descriptor number (or "-") makes it a duplication.
@@ -129,6 +138,22 @@ SimpleCommand read_declaration(TSNode node, std::string_view source) {
 
 bool is_declaration_kind(std::string_view kind) {
   return kind == "declaration_command" || kind == "unset_command";
+}
+
+// `HISTFILE=/dev/null` or `A=1 B=2` as a statement of its own: the shell keeps them for
+// the commands after it, no command runs.
+bool is_bare_assignment(std::string_view kind, std::string_view parent) {
+  return (kind == "variable_assignment" || kind == "variable_assignments") && parent != "command" &&
+         parent != "variable_assignments" && !is_declaration_kind(parent);
+}
+
+std::vector<Assignment> read_assignments(TSNode node, std::string_view source) {
+  if (kind_of(node) == "variable_assignment") return {read_assignment(node, source)};
+  std::vector<Assignment> out;
+  for_each_child(node, [&](TSNode child) {
+    if (kind_of(child) == "variable_assignment") out.push_back(read_assignment(child, source));
+  });
+  return out;
 }
 
 // A statement of redirections alone (`> ~/.bashrc`): no command, but it writes.
@@ -276,7 +301,9 @@ class Walker {
       found_.substitutions.push_back({substitution_body(node, source_, *label), *label});
       return false;
     }
-    if (kind == "command" || is_declaration_kind(kind)) add_command(node);
+    if (kind == "command" || is_declaration_kind(kind) || is_bare_assignment(kind, parent.kind)) {
+      add_command(node);
+    }
     if (kind == "redirected_statement" && only_redirects(node)) add_command(node);
     return true;
   }
@@ -319,6 +346,8 @@ class Walker {
       found.command = read_declaration(node, source_);
     } else if (kind == "command") {
       found.command = read_command(node, source_);
+    } else if (kind != "redirected_statement") {
+      found.command.assignments = read_assignments(node, source_);
     } else {
       for_each_child(node,
                      [&](TSNode child) { read_redirect(child, source_, found.command.redirects); });
