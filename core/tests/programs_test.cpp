@@ -98,8 +98,8 @@ TEST(Programs, SocketsHandedAShellConnectIt) {
                   .connects_shell);
   EXPECT_FALSE(read_program(py, "import socket; print(socket.gethostname())").connects_shell);
   EXPECT_FALSE(read_program(py, "import os; os.system('sh -c true')").connects_shell);
-  EXPECT_TRUE(read_program(Language::Other, "$s=fsockopen('h',1);exec('/bin/sh -i <&3');")
-                  .connects_shell);
+  EXPECT_TRUE(
+      read_program(Language::Other, "$s=fsockopen('h',1);exec('/bin/sh -i <&3');").connects_shell);
   EXPECT_FALSE(read_program(Language::Other, "print system('ls')").connects_shell);
 }
 

@@ -10,7 +10,6 @@ namespace corvane::knowledge {
 namespace {
 
 using K = PathKind;
-constexpr GuardDecision kDeny = GuardDecision::Deny;
 constexpr GuardDecision kAsk = GuardDecision::Ask;
 constexpr GuardDecision kNone = GuardDecision::None;
 
