@@ -1,0 +1,54 @@
+"""The installed package as released: one version everywhere, its licence, one native
+module that exports nothing but its init function, and the Dask extra named when missing."""
+
+import importlib.metadata
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+import pytest
+
+import corvane
+import corvane.audit
+import corvane.dask
+import corvane.guard
+from conftest import run
+
+
+def test_one_version_for_the_module_the_command_and_the_metadata():
+    version = importlib.metadata.version("corvane")
+    assert corvane.__version__ == version
+    done = run("--version")
+    assert (done.returncode, done.stdout, done.stderr) == (0, f"corvane {version}\n".encode(), b"")
+
+
+def test_the_licence_is_installed_with_the_package():
+    licences = [f for f in importlib.metadata.files("corvane") if f.name == "LICENSE"]
+    assert len(licences) == 1
+    assert licences[0].read_text().startswith("MIT License")
+
+
+def test_one_native_module_holds_the_core_for_the_three_modules():
+    package = Path(corvane.__file__).parent
+    assert [p.name.split(".")[0] for p in package.glob("*.so")] == ["__init__"]
+    assert corvane.guard.decide is corvane._native.decide
+    assert corvane.audit.Summary is corvane._native.Summary
+    assert corvane.audit.detect_form is corvane._native.detect_form
+    assert sys.modules["corvane._native"] is corvane._native
+
+
+@pytest.mark.unsanitized  # a sanitized build exports its runtime's hooks too
+@pytest.mark.skipif(shutil.which("nm") is None, reason="needs nm (binutils)")
+def test_the_module_exports_only_its_init_function():
+    listed = subprocess.run(
+        ["nm", "-D", "--defined-only", corvane.__file__], capture_output=True, text=True, check=True
+    ).stdout
+    assert [line.split()[-1] for line in listed.splitlines()] == ["PyInit_corvane"]
+
+
+def test_without_dask_the_error_names_the_extra(monkeypatch, tmp_path):
+    monkeypatch.setitem(sys.modules, "dask", None)
+    with pytest.raises(ModuleNotFoundError, match=r"corvane\[dask\]") as raised:
+        corvane.dask.audit(str(tmp_path / "agent.log"))
+    assert raised.value.name == "dask"
