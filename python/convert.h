@@ -7,6 +7,20 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+// The installed `corvane` command loads this module without an interpreter
+// (cli/launcher.c) and runs the command it holds. Calls into the interpreter bind lazily,
+// when first made, which there they never are; the interpreter's data the module refers
+// to is weak, so that loading it needs none. (A name missing here makes that loading fail
+// with "undefined symbol", which every test of the command shows.)
+#pragma weak PyBool_Type
+#pragma weak PyExc_Exception
+#pragma weak PyExc_ImportError
+#pragma weak PyExc_RuntimeError
+#pragma weak PyExc_TypeError
+#pragma weak PyExc_ValueError
+#pragma weak _Py_NoneStruct
+#pragma weak _Py_NotImplementedStruct
+
 #include <array>
 #include <cstddef>
 #include <cstdint>

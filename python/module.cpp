@@ -1,8 +1,8 @@
 // The extension: the `corvane` module, which converts Python arguments for the core's
 // entry points and hands results back as the objects that `json.loads` makes of their JSON
 // text, and its private submodule `corvane._native`, whose guard and audit parts
-// `corvane.guard` and `corvane.audit` import. Its initialisation function is the only
-// symbol the extension exports.
+// `corvane.guard` and `corvane.audit` import. Its initialisation function and the
+// command's corvane_main (command.cpp) are the only symbols the extension exports.
 #include "convert.h"
 
 using namespace corvane::python;
