@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <limits.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -27,6 +28,12 @@ static int own_folder(char* folder, size_t size) {
 }
 
 int main(int argc, char** argv) {
+  // The module's calls into the interpreter bind when first made, which here they never
+  // are; LD_BIND_NOW would bind them all on loading, and fail. Run again without it.
+  if (getenv("LD_BIND_NOW") != NULL) {
+    unsetenv("LD_BIND_NOW");
+    execv("/proc/self/exe", argv);
+  }
   char folder[PATH_MAX];
   if (!own_folder(folder, sizeof folder)) {
     fprintf(stderr, "corvane: cannot read where this program lies (/proc/self/exe)\n");

@@ -67,6 +67,11 @@ def test_the_command_finds_the_module_where_pip_installs_it(tmp_path, package):
         assert b"corvane: the corvane package" in done.stderr and b"was not found" in done.stderr
 
 
+def test_the_command_runs_where_every_symbol_is_bound_on_loading():
+    done = run("--version", env={"LD_BIND_NOW": "1"})
+    assert (done.returncode, done.stderr) == (0, b""), done.stderr
+
+
 @pytest.mark.unsanitized  # a sanitized build exports its runtime's hooks too
 @pytest.mark.skipif(shutil.which("nm") is None, reason="needs nm (binutils)")
 def test_the_module_exports_only_its_entry_points():
