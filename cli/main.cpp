@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
       "Exit status of check and audit: 0 safe, 1 risky, 2 blocked (the strictest quick "
       "decision); 64 usage error; 66 input file cannot be opened.");
   app.require_subcommand(1);
+  app.set_version_flag("--version", "corvane " CORVANE_VERSION);
   CheckOptions check;
   AuditOptions audit;
   HookOptions hook;
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     return app.exit(help);
   } catch (const CLI::CallForAllHelp& help) {
     return app.exit(help);
+  } catch (const CLI::CallForVersion& version) {
+    return app.exit(version);
   } catch (const CLI::ParseError& error) {
     return usage_error(error.what());
   }

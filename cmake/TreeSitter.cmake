@@ -32,13 +32,22 @@ function(_corvane_missing what)
     "(${CORVANE_DEPS_CACHE}) nor could they be downloaded with pip. ${hint}")
 endfunction()
 
-# Sets OUT_DIR to the unpacked sdist of PKG==VERSION, fetching and verifying it if needed.
+# Sets OUT_DIR to the unpacked sdist (or, for an ARCHIVE ending in .whl, wheel) of
+# PKG==VERSION, fetching and verifying it if needed.
 function(_corvane_fetch_sdist PKG VERSION ARCHIVE SHA256 OVERRIDE_VAR OUT_DIR)
   if(NOT "${${OVERRIDE_VAR}}" STREQUAL "")
     set(${OUT_DIR} "${${OVERRIDE_VAR}}" PARENT_SCOPE)
     return()
   endif()
-  string(REPLACE ".tar.gz" "" _stem "${ARCHIVE}")
+  if(ARCHIVE MATCHES "[.]whl$")
+    string(REGEX REPLACE "[.]whl$" "" _stem "${ARCHIVE}")
+    set(_kind --only-binary)
+    set(_extract_into "${CORVANE_DEPS_CACHE}/${_stem}")  # a wheel has no folder of its own
+  else()
+    string(REPLACE ".tar.gz" "" _stem "${ARCHIVE}")
+    set(_kind --no-binary)
+    set(_extract_into "${CORVANE_DEPS_CACHE}")
+  endif()
   set(_unpacked "${CORVANE_DEPS_CACHE}/${_stem}")
   set(_archive "${CORVANE_DEPS_CACHE}/${ARCHIVE}")
   file(MAKE_DIRECTORY "${CORVANE_DEPS_CACHE}")
@@ -54,7 +63,7 @@ function(_corvane_fetch_sdist PKG VERSION ARCHIVE SHA256 OVERRIDE_VAR OUT_DIR)
     set(_dl "${CORVANE_DEPS_CACHE}/download")
     file(REMOVE_RECURSE "${_dl}")
     execute_process(
-      COMMAND "${Python_EXECUTABLE}" -m pip download --quiet --no-deps --no-binary :all:
+      COMMAND "${Python_EXECUTABLE}" -m pip download --quiet --no-deps ${_kind} :all:
               --disable-pip-version-check -d "${_dl}" "${PKG}==${VERSION}"
       RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
     if(NOT _rc EQUAL 0 OR NOT EXISTS "${_dl}/${ARCHIVE}")
@@ -71,7 +80,7 @@ function(_corvane_fetch_sdist PKG VERSION ARCHIVE SHA256 OVERRIDE_VAR OUT_DIR)
     message(FATAL_ERROR "corvane: ${ARCHIVE} has sha256 ${_actual}, expected ${SHA256}; the archive was removed from the cache.")
   endif()
   file(REMOVE_RECURSE "${_unpacked}")
-  file(ARCHIVE_EXTRACT INPUT "${_archive}" DESTINATION "${CORVANE_DEPS_CACHE}")
+  file(ARCHIVE_EXTRACT INPUT "${_archive}" DESTINATION "${_extract_into}")
   file(TOUCH "${_unpacked}/.verified")
   set(${OUT_DIR} "${_unpacked}" PARENT_SCOPE)
 endfunction()

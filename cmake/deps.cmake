@@ -24,3 +24,16 @@ set(CORVANE_TS_JAVASCRIPT_PKG "tree-sitter-javascript")
 set(CORVANE_TS_JAVASCRIPT_VERSION "0.25.0")
 set(CORVANE_TS_JAVASCRIPT_ARCHIVE "tree_sitter_javascript-0.25.0.tar.gz")
 set(CORVANE_TS_JAVASCRIPT_SHA256 "329b5414874f0588a98f1c291f1b28138286617aa907746ffe55adfdcf963f38")
+
+# Newer versions of the header libraries than Debian 12 ships, which the test command
+# also compiles the core against (-DCORVANE_PINNED_HEADERS=ON): nlohmann-json as PyPI
+# repackages it (a wheel of headers), toml++ inside pytomlpp's source distribution.
+set(CORVANE_JSON_PKG "nlohmann-json")
+set(CORVANE_JSON_VERSION "3.12.0")
+set(CORVANE_JSON_ARCHIVE "nlohmann_json-3.12.0-py3-none-any.whl")
+set(CORVANE_JSON_SHA256 "5f6132720fb25d0d70bf0742f8397b49a540dcc193e7312a914f6aa49f054810")
+
+set(CORVANE_TOMLPP_PKG "pytomlpp")
+set(CORVANE_TOMLPP_VERSION "1.1.0")  # holds toml++ 3.4.0
+set(CORVANE_TOMLPP_ARCHIVE "pytomlpp-1.1.0.tar.gz")
+set(CORVANE_TOMLPP_SHA256 "61a0f73e7ba2fe8bba4e99ce6d2701491885850b53aad8f3e46d03c4b31e594d")

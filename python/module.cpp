@@ -1,5 +1,8 @@
-// The `corvane` extension module: converts Python arguments for the core's entry points
-// and hands results back as the objects that `json.loads` makes of their JSON text.
+// The extension: the `corvane` module, which converts Python arguments for the core's
+// entry points and hands results back as the objects that `json.loads` makes of their JSON
+// text, and its private submodule `corvane._native`, whose guard and audit parts
+// `corvane.guard` and `corvane.audit` import. Its initialisation function and the
+// command's corvane_main (command.cpp) are the only symbols the extension exports.
 #include "convert.h"
 
 using namespace corvane::python;
@@ -13,23 +16,19 @@ constexpr const char* kCommandAndContext[] = {"command", "context"};
 constexpr const char* kCommandsAndContext[] = {"commands", "context"};
 constexpr const char* kCommandOnly[] = {"command"};
 
-constexpr Signature kClassify{"classify", kCommandAndContext, 1, 2};
-constexpr Signature kClassifyBatch{"classify_batch", kCommandsAndContext, 1, 2};
-constexpr Signature kRiskScore{"risk_score", kCommandOnly, 1, 1};
-constexpr Signature kRiskLevel{"risk_level", kCommandOnly, 1, 1};
+constexpr Signature kClassify{"classify", kCommandAndContext, 1, 2, 2};
+constexpr Signature kClassifyBatch{"classify_batch", kCommandsAndContext, 1, 2, 2};
+constexpr Signature kRiskScore{"risk_score", kCommandOnly, 1, 1, 1};
+constexpr Signature kRiskLevel{"risk_level", kCommandOnly, 1, 1, 1};
 
 PyObject* classify(PyObject* module, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return guarded([&]() -> PyObject* {
     PyObject* arg[2];
     if (!parse_arguments(kClassify, args, nargs, kwnames, arg)) return nullptr;
-    const std::optional<std::string_view> command = command_text("command", arg[0]);
-    if (!command) return nullptr;
+    std::string_view command;
     std::optional<corvane::ClassifyContext> context;
-    if (!classify_context(module, "context", arg[1], context)) return nullptr;
-    const corvane::AnalysisResult result = corvane::classify(*command, pointer(context));
-    std::string json;
-    corvane::write_json(result, json);
-    return loads(json);
+    if (!command_and_context(module, arg, command, context)) return nullptr;
+    return loads_json_of(corvane::classify(command, pointer(context)));
   });
 }
 
@@ -45,9 +44,7 @@ PyObject* classify_batch(PyObject* module, PyObject* const* args, Py_ssize_t nar
     if (!classify_context(module, "context", arg[1], context)) return nullptr;
     const std::vector<corvane::AnalysisResult> results =
         corvane::classify_batch(commands, pointer(context));
-    std::string json;
-    corvane::write_json(std::span<const corvane::AnalysisResult>(results), json);
-    return loads(json);
+    return loads_json_of(std::span<const corvane::AnalysisResult>(results));
   });
 }
 
@@ -123,6 +120,23 @@ bool add_all(PyObject* module) {
   return PyModule_AddObjectRef(module, "__all__", names.get()) == 0;
 }
 
+PyModuleDef kNativeModule = {
+    PyModuleDef_HEAD_INIT, "corvane._native", "The guard and audit parts of corvane.",
+    sizeof(ModuleState),   nullptr,           nullptr,
+    traverse_module,       clear_module,      free_module,
+};
+
+// corvane._native, as a submodule of `corvane` already imported.
+bool add_native(PyObject* module) {
+  Ref native(PyModule_Create(&kNativeModule));
+  if (!native || !init_state(native.get()) || !add_guard(native.get()) ||
+      !add_audit(native.get())) {
+    return false;
+  }
+  return PyDict_SetItemString(PyImport_GetModuleDict(), "corvane._native", native.get()) == 0 &&
+         PyModule_AddObjectRef(module, "_native", native.get()) == 0;
+}
+
 }  // namespace
 
 // The module serves the main interpreter only: the extension is initialised again for
@@ -133,6 +147,10 @@ PyMODINIT_FUNC PyInit_corvane(void) {
     return nullptr;
   }
   Ref module(PyModule_Create(&kModule));
-  if (!module || !init_state(module.get()) || !add_all(module.get())) return nullptr;
+  if (!module || !init_state(module.get()) || !add_all(module.get()) ||
+      PyModule_AddStringConstant(module.get(), "__version__", CORVANE_VERSION) < 0 ||
+      !add_native(module.get())) {
+    return nullptr;
+  }
   return module.release();
 }

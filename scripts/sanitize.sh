@@ -15,14 +15,16 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== C++ unit tests, AddressSanitizer + UndefinedBehaviorSanitizer"
 bash scripts/sanitizer-build.sh build/asan address,undefined
 cmake --build build/asan
-ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
-  build/asan/corvane_tests --gtest_brief=1
+# From the build folder, as ctest runs them: with ccache's base_dir the sources' paths that
+# the tests read their data by (__FILE__) are relative to it.
+(cd build/asan && ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+  ./corvane_tests --gtest_brief=1)
 
 echo "== C++ tests on several threads, ThreadSanitizer"
 bash scripts/sanitizer-build.sh build/tsan thread
 cmake --build build/tsan --target corvane_tests
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  build/tsan/corvane_tests --gtest_brief=1 --gtest_filter='*Threads*'
+(cd build/tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ./corvane_tests --gtest_brief=1 --gtest_filter='*Threads*')
 
 echo "== Python tests, module built with AddressSanitizer + UndefinedBehaviorSanitizer"
 [ -x .venv-asan/bin/python ] || python3 -m venv .venv-asan

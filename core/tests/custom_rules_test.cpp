@@ -224,10 +224,12 @@ TEST(CustomRulesInvalid, RejectedWithoutMessage) {
   }
 }
 
-// toml++ 3.3 asks its whitespace test about characters after a bare value or key,
-// and that test reached __builtin_unreachable for most non-ASCII code points (found
-// by fuzzing: a bare key ending in U+0494, a number followed by a quoted "é").
-TEST(CustomRulesInvalid, NonAsciiAfterBareValuesAndKeysIsRejected) {
+// toml++ asks its whitespace test about characters after a bare value or key, where
+// the test reaches __builtin_unreachable for most non-ASCII code points (found by
+// fuzzing: a bare key ending in U+0494, a number followed by a quoted "é"); it reads
+// ASCII text of the same meaning instead. Strings that run into each other, quotes past
+// a multi-line string's closing ones and ill-formed UTF-8 stay invalid there.
+TEST(CustomRulesInvalid, NonAsciiOutsideStringsAndBrokenStringsAreRejected) {
   const std::string cases[] = {
       "[a.b\xd2\x94\xd1\x94 < [[]]]\ncommand = 'x'\n",
       "a = 0['caf\xc3\xa9 \xf0\x9f\x98\x80'b\n]lo]\nblock",
@@ -237,6 +239,14 @@ TEST(CustomRulesInvalid, NonAsciiAfterBareValuesAndKeysIsRejected) {
       "a = [1,\xef\xbb\xbe 2]\n",
       "allow = ['x']\xd2\x94\n",
       "s = \"\"\"\\\xd2\x94\"\"\"\n",
+      "a = '''x''''''\n",
+      "a = '''x\xc3\xa9''''''\n",
+      "a = 'x''y'\n",
+      "a = 'x'\"y\"\n",
+      "a = \"\"\"x\"\"\"'\xc3\xa9'\n",
+      "a = 'x\xc3'\n",
+      "# \xff\na = 1\n",
+      "a = \"\\\xc3\xa9\"\n",
   };
   for (const auto& text : cases) {
     StderrCapture err;
@@ -259,6 +269,22 @@ TEST(CustomRulesNotation, NonAsciiInStringsAndComments) {
             "allow '\xe3\x80\x81' 'Allowed by project rules'\n"
             "block 'a\xd2\x94' 'Blocked by project rules' none\n"
             "block 'b\xef\xbb\xbe' 'Blocked by project rules' none\n");
+}
+
+// The reader sees non-ASCII characters of strings as escapes, literal strings as basic
+// ones: values with backslashes, quotes and a leading byte order mark keep their text.
+TEST(CustomRulesNotation, LiteralStringsKeepTheirText) {
+  const auto config = RuleConfig::from_toml(
+      "\xef\xbb\xbf"
+      "allow = ['a\\b \"\xc3\xa9\"', '''\nc\\\n\"\"\"\xf0\x9f\x98\x80''''', \"\\u00e9\xc3\xa9\"]\n"
+      "block = [{pattern = 'rm', reason = '''d\xc3\xa9j\xc3\xa0 ''\\'''}]\n"
+      "['caf\xc3\xa9']\nx = 1\n");
+  ASSERT_TRUE(config.has_value());
+  EXPECT_EQ(render(*config),
+            "allow 'a\\b \"\xc3\xa9\"' 'Allowed by project rules'\n"
+            "allow 'c\\\n\"\"\"\xf0\x9f\x98\x80''' 'Allowed by project rules'\n"
+            "allow '\xc3\xa9\xc3\xa9' 'Allowed by project rules'\n"
+            "block 'rm' 'd\xc3\xa9j\xc3\xa0 ''\\' none\n");
 }
 
 // Hostile nesting must come back as "not valid", never as a stack overflow.

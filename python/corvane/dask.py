@@ -15,6 +15,7 @@ from __future__ import annotations
 
 import functools
 import glob
+import importlib
 import itertools
 import os
 from collections.abc import Iterable, Mapping
@@ -103,7 +104,9 @@ def audit(
     (the source name) and the columns of `Summary.add_log(..., columns=True)`.
     `storage_options` go to fsspec for the logs and the Parquet directory.
     """
-    import dask
+    dask = _required("dask")
+    if parquet is not None:
+        _required("pyarrow.parquet")
     from dask.utils import parse_bytes
 
     block_bytes = parse_bytes(block_size) if isinstance(block_size, str) else int(block_size)
@@ -123,6 +126,18 @@ def audit(
     ]
     (summary,) = dask.compute(_merged(parts, top))
     return summary
+
+
+def _required(name: str) -> Any:
+    """The module `name`, one of those the `corvane[dask]` extra installs."""
+    try:
+        return importlib.import_module(name)
+    except ModuleNotFoundError as missing:
+        raise ModuleNotFoundError(
+            f"corvane.dask needs {name}, which comes with the corvane[dask] extra:"
+            " pip install 'corvane[dask]'",
+            name=missing.name,
+        ) from missing
 
 
 def _resolve(

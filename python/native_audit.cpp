@@ -1,4 +1,4 @@
-// The `corvane.audit` extension module: audit summaries that add results, merge with
+// corvane.audit's part of corvane._native: audit summaries that add results, merge with
 // each other and render as `corvane audit` does; they pickle, so that partial summaries
 // can be made on other processes or machines.
 #include "convert.h"
@@ -28,77 +28,6 @@ PyObject* wrap(PyTypeObject* type, corvane::AuditSummary&& summary) {
 
 PyObject* module_of(PyTypeObject* defining_class) {
   return PyType_GetModule(defining_class);
-}
-
-// ---------------------------------------------------------------------------
-// Arguments
-
-bool keyword_only(const char* function, Py_ssize_t nargs, Py_ssize_t positional) {
-  if (nargs <= positional) return true;
-  PyErr_Format(PyExc_TypeError, "%s() takes %zd positional argument%s but %zd were given", function,
-               positional, positional == 1 ? "" : "s", nargs);
-  return false;
-}
-
-bool required_keywords(const char* function, const char* const* names, PyObject* const* values,
-                       Py_ssize_t from, Py_ssize_t to) {
-  std::vector<const char*> missing;
-  for (Py_ssize_t i = from; i < to; ++i) {
-    if (values[i] == nullptr) missing.push_back(names[i]);
-  }
-  if (missing.empty()) return true;
-  PyErr_Format(PyExc_TypeError, "%s() missing %zd required keyword-only argument%s: %s", function,
-               static_cast<Py_ssize_t>(missing.size()), missing.size() == 1 ? "" : "s",
-               quoted_list(missing).c_str());
-  return false;
-}
-
-// The bytes of a bytes argument; they live as long as it.
-std::optional<std::string_view> bytes_argument(const char* name, PyObject* value) {
-  if (!PyBytes_Check(value)) {
-    raise_cannot_convert(name, value, "bytes");
-    return std::nullopt;
-  }
-  return std::string_view(PyBytes_AS_STRING(value),
-                          static_cast<std::size_t>(PyBytes_GET_SIZE(value)));
-}
-
-bool unsigned_value(const char* name, PyObject* value, std::uint64_t& out) {
-  if (!PyLong_Check(value) || PyBool_Check(value)) {
-    raise_cannot_convert(name, value, "int");
-    return false;
-  }
-  const unsigned long long number = PyLong_AsUnsignedLongLong(value);
-  if (number == static_cast<unsigned long long>(-1) && PyErr_Occurred()) {
-    PyErr_Clear();
-    PyErr_Format(PyExc_ValueError, "argument '%s': must be from 0 to 2**64 - 1", name);
-    return false;
-  }
-  out = number;
-  return true;
-}
-
-bool flag(PyObject* value, bool& out) {
-  if (value == nullptr) return true;
-  const int truth = PyObject_IsTrue(value);
-  if (truth < 0) return false;
-  out = truth != 0;
-  return true;
-}
-
-template <typename Enum, std::size_t N>
-bool enum_value(const char* name, PyObject* value, const std::array<std::string_view, N>& names,
-                Enum& out) {
-  const std::optional<std::string_view> text =
-      PyUnicode_Check(value) ? context_text(value) : std::optional<std::string_view>();
-  for (std::size_t i = 0; text && i < names.size(); ++i) {
-    if (names[i] == *text) {
-      out = static_cast<Enum>(i);
-      return true;
-    }
-  }
-  PyErr_Format(PyExc_ValueError, "argument '%s': %R is not a valid value", name, value);
-  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -179,10 +108,6 @@ PyObject* column(const std::vector<corvane::AuditedLine>& lines, Make make) {
   return list.release();
 }
 
-PyObject* text_object(std::string_view text) {
-  return PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
-}
-
 PyObject* factor_list(const corvane::AuditedLine& line) {
   Ref list(PyList_New(static_cast<Py_ssize_t>(line.risk_factors.size())));
   if (!list) return nullptr;
@@ -251,15 +176,12 @@ void summary_dealloc(PyObject* self) {
 }
 
 constexpr const char* kAddNames[] = {"result", "source", "line", "decision"};
-constexpr Signature kAdd{"add", kAddNames, 1, 4};
+constexpr Signature kAdd{"add", kAddNames, 3, 4, 1};
 
 PyObject* summary_add(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return guarded([&]() -> PyObject* {
     PyObject* arg[4];
-    if (!keyword_only("add", nargs, 1) || !parse_arguments(kAdd, args, nargs, kwnames, arg) ||
-        !required_keywords("add", kAddNames, arg, 1, 3)) {
-      return nullptr;
-    }
+    if (!parse_arguments(kAdd, args, nargs, kwnames, arg)) return nullptr;
     corvane::AnalysisResult result;
     if (!analysis_of(arg[0], result)) return nullptr;
     const std::optional<std::string_view> source = command_text("source", arg[1]);
@@ -279,13 +201,11 @@ PyObject* summary_add(PyObject* self, PyObject* const* args, Py_ssize_t nargs, P
 
 constexpr const char* kAddLogNames[] = {"data",    "source", "first_line",  "form",   "context",
                                         "deny_at", "ask_at", "allow_below", "columns"};
-constexpr Signature kAddLog{"add_log", kAddLogNames, 1, 9};
+constexpr Signature kAddLog{"add_log", kAddLogNames, 2, 9, 1};
 
 bool log_form(PyObject* value, std::optional<corvane::LogForm>& form) {
   if (value == nullptr) return true;
-  const std::optional<std::string_view> text =
-      PyUnicode_Check(value) ? context_text(value) : std::optional<std::string_view>();
-  if (text == "auto") return true;
+  if (lenient_text(value) == "auto") return true;
   corvane::LogForm named{};
   if (!enum_value("form", value, corvane::kLogFormNames, named)) return false;
   form = named;
@@ -296,11 +216,7 @@ PyObject* summary_add_log(PyObject* self, PyTypeObject* defining_class, PyObject
                           Py_ssize_t nargs, PyObject* kwnames) {
   return guarded([&]() -> PyObject* {
     PyObject* arg[9];
-    if (!keyword_only("add_log", nargs, 1) ||
-        !parse_arguments(kAddLog, args, nargs, kwnames, arg) ||
-        !required_keywords("add_log", kAddLogNames, arg, 1, 2)) {
-      return nullptr;
-    }
+    if (!parse_arguments(kAddLog, args, nargs, kwnames, arg)) return nullptr;
     const std::optional<std::string_view> data = bytes_argument("data", arg[0]);
     const std::optional<std::string_view> source = command_text("source", arg[1]);
     std::uint64_t first_line = 1;
@@ -352,14 +268,13 @@ PyObject* summary_json(PyObject* self, PyObject*) {
 }
 
 constexpr const char* kTextNames[] = {"colour"};
-constexpr Signature kText{"text", kTextNames, 0, 1};
+constexpr Signature kText{"text", kTextNames, 0, 1, 0};
 
 PyObject* summary_text(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return guarded([&]() -> PyObject* {
     PyObject* arg[1];
     bool colour = false;
-    if (!keyword_only("text", nargs, 0) || !parse_arguments(kText, args, nargs, kwnames, arg) ||
-        !flag(arg[0], colour)) {
+    if (!parse_arguments(kText, args, nargs, kwnames, arg) || !flag(arg[0], colour)) {
       return nullptr;
     }
     return text_object(summary_of(self).readable(colour));
@@ -508,35 +423,10 @@ PyMethodDef kMethods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyModuleDef kModule = {
-    PyModuleDef_HEAD_INIT,
-    "corvane.audit",
-    "Audit summaries: counted, merged and shown as `corvane audit` shows them.",
-    sizeof(ModuleState),
-    kMethods,
-    nullptr,
-    traverse_module,
-    clear_module,
-    free_module,
-};
-
-int exec_module(PyObject* module) {
-  if (!init_state(module)) return -1;
-  Ref type(PyType_FromModuleAndSpec(module, &kSummarySpec, nullptr));
-  if (!type || PyModule_AddObjectRef(module, "Summary", type.get()) < 0) return -1;
-  Ref names(Py_BuildValue("[ss]", "Summary", "detect_form"));
-  if (!names || PyModule_AddObjectRef(module, "__all__", names.get()) < 0) return -1;
-  return 0;
-}
-
 }  // namespace
 
-PyMODINIT_FUNC PyInit_audit(void) {
-  if (PyInterpreterState_Get() != PyInterpreterState_Main()) {
-    PyErr_SetString(PyExc_ImportError, "corvane.audit does not support sub-interpreters");
-    return nullptr;
-  }
-  Ref module(PyModule_Create(&kModule));
-  if (!module || exec_module(module.get()) < 0) return nullptr;
-  return module.release();
+bool corvane::python::add_audit(PyObject* native) {
+  if (PyModule_AddFunctions(native, kMethods) < 0) return false;
+  Ref type(PyType_FromModuleAndSpec(native, &kSummarySpec, nullptr));
+  return type && PyModule_AddObjectRef(native, "Summary", type.get()) == 0;
 }

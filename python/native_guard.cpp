@@ -1,4 +1,4 @@
-// The `corvane.guard` extension module: the guard's decision for a command line.
+// corvane.guard's part of corvane._native: the guard's decision for a command line.
 #include "convert.h"
 #include "corvane/guard.h"
 
@@ -7,32 +7,22 @@ using namespace corvane::python;
 namespace {
 
 constexpr const char* kDecideNames[] = {"command", "context", "deny_at", "ask_at", "allow_below"};
-constexpr Signature kDecide{"decide", kDecideNames, 1, 5};
-constexpr Py_ssize_t kDecidePositional = 2;
+constexpr Signature kDecide{"decide", kDecideNames, 1, 5, 2};
 
 PyObject* decide(PyObject* module, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return guarded([&]() -> PyObject* {
-    if (nargs > kDecidePositional) {
-      PyErr_Format(PyExc_TypeError,
-                   "decide() takes from 1 to 2 positional arguments but %zd were given", nargs);
-      return nullptr;
-    }
     PyObject* arg[5];
     if (!parse_arguments(kDecide, args, nargs, kwnames, arg)) return nullptr;
-    const std::optional<std::string_view> command = command_text("command", arg[0]);
-    if (!command) return nullptr;
+    std::string_view command;
     std::optional<corvane::ClassifyContext> context;
-    if (!classify_context(module, "context", arg[1], context)) return nullptr;
+    if (!command_and_context(module, arg, command, context)) return nullptr;
     corvane::GuardPolicy policy;
     if (!threshold("deny_at", arg[2], policy.deny_at) ||
         !threshold("ask_at", arg[3], policy.ask_at) ||
         !threshold("allow_below", arg[4], policy.allow_below)) {
       return nullptr;
     }
-    const corvane::GuardVerdict verdict = corvane::guard(*command, pointer(context), policy);
-    std::string json;
-    corvane::write_json(verdict, json);
-    return loads(json);
+    return loads_json_of(corvane::guard(command, pointer(context), policy));
   });
 }
 
@@ -55,22 +45,8 @@ PyMethodDef kMethods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyModuleDef kModule = {
-    PyModuleDef_HEAD_INIT, "corvane.guard", "The guard's decision for a command line.",
-    sizeof(ModuleState),   kMethods,        nullptr,
-    traverse_module,       clear_module,    free_module,
-};
-
 }  // namespace
 
-PyMODINIT_FUNC PyInit_guard(void) {
-  if (PyInterpreterState_Get() != PyInterpreterState_Main()) {
-    PyErr_SetString(PyExc_ImportError, "corvane.guard does not support sub-interpreters");
-    return nullptr;
-  }
-  Ref module(PyModule_Create(&kModule));
-  if (!module || !init_state(module.get())) return nullptr;
-  Ref names(Py_BuildValue("[s]", "decide"));
-  if (!names || PyModule_AddObjectRef(module.get(), "__all__", names.get()) < 0) return nullptr;
-  return module.release();
+bool corvane::python::add_guard(PyObject* native) {
+  return PyModule_AddFunctions(native, kMethods) == 0;
 }

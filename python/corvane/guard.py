@@ -1,0 +1,5 @@
+"""The guard's decision for a command line."""
+
+from corvane._native import decide
+
+__all__ = ["decide"]
