@@ -48,6 +48,7 @@ struct GuardVerdict {
   GuardDecision decision = GuardDecision::Ask;
   std::uint8_t score = 0;         // the highest score over the line and its inner lines
   std::string reason;             // one short line naming the route and the row that decided
+  std::string rule;               // id of the knowledge row that decided; empty when the score did
   AnalysisResult analysis;        // classify's result for the line itself, unchanged
   std::vector<JudgedLine> inner;  // the inner lines judged, in the order found
 };
