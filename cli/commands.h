@@ -1,4 +1,4 @@
-// The three commands: each adds its options to the command line and runs.
+// The commands: each adds its options to the command line and runs.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -44,5 +44,25 @@ struct HookOptions {
 };
 CLI::App* add_hook(CLI::App& app, HookOptions& options);
 int run_hook(const HookOptions& options);
+
+enum class ScanOutput : std::uint8_t { Text, Json, Sarif };
+struct ScanCommandOptions {
+  std::vector<std::string> paths;
+  std::optional<std::string> root;
+  ScanOutput output = ScanOutput::Text;
+  GuardDecision show = GuardDecision::Ask;
+  GuardDecision fail_on = GuardDecision::Ask;
+  std::optional<std::string> baseline;
+  std::optional<std::string> write_baseline;
+  bool no_gitignore = false;
+  std::vector<std::string> exclude;
+  std::uint64_t max_size = 1024 * 1024;
+  int jobs = 0;  // 0: one per core
+  ColorChoice color = ColorChoice::Auto;
+  ContextOptions context;
+  ThresholdOptions thresholds;
+};
+CLI::App* add_scan(CLI::App& app, ScanCommandOptions& options);
+int run_scan(const ScanCommandOptions& options);
 
 }  // namespace corvane::cli
