@@ -1,6 +1,7 @@
 #include "scan/collector.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace corvane::scanning {
@@ -140,13 +141,17 @@ Extraction Collector::finish() {
   };
   Extraction out;
   out.problem = std::move(problem_);
-  for (std::size_t i = 0; i < commands_.size(); ++i) {
-    Found& found = commands_[i];
-    const bool repeated = i > 0 && commands_[i - 1].begin == found.begin &&
-                          commands_[i - 1].command.command == found.command.command;
-    if (repeated) continue;
-    found.command.ignored = !silenced.empty() && (is_silenced(found.command.start.line) ||
-                                                  is_silenced(lines_.at(found.value_begin).line));
+  std::optional<std::uint32_t> last_begin;
+  for (Found& found : commands_) {
+    // The same text at the same place, reached twice (through an alias): taken once.
+    if (last_begin == found.begin && out.commands.back().command == found.command.command) {
+      continue;
+    }
+    last_begin = found.begin;
+    const bool value_silenced =
+        found.value_begin != kNoValue && is_silenced(lines_.at(found.value_begin).line);
+    found.command.ignored =
+        !silenced.empty() && (is_silenced(found.command.start.line) || value_silenced);
     out.commands.push_back(std::move(found.command));
   }
   return out;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ class LineIndex {
   std::string_view text_;
   std::vector<std::uint32_t> starts_;
 };
+
+// The `value_begin` of commands that are not held by a value (a whole script file).
+inline constexpr std::uint32_t kNoValue = UINT32_MAX;
 
 // Most commands taken from one file; past it the file is reported as cut short.
 inline constexpr std::size_t kMaxCommandsPerFile = 10000;

@@ -187,7 +187,7 @@ class Reader {
           script.append(interpolated(file_, begin, line.end));
           script.put('\n', line.end);
         }
-        add_shell_script(script, ScanSource::Justfile, "recipe " + recipe_, first.begin, out_);
+        add_shell_script(script, ScanSource::Justfile, "recipe " + recipe_, kNoValue, out_);
       }
     }
     script_lines_.clear();

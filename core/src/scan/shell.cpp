@@ -7,7 +7,7 @@ namespace corvane::scanning {
 void extract_shell(std::string_view file, ScanSource source, Collector& out) {
   MappedText script;
   script.copy(file, 0, file.size());
-  add_shell_script(script, source, "", 0, out);
+  add_shell_script(script, source, "", kNoValue, out);
 }
 
 }  // namespace corvane::scanning
