@@ -173,6 +173,13 @@ int run_scan(const ScanCommandOptions& options) {
   const std::size_t workers = worker_count(options.jobs);
   if (options.fail_on < GuardDecision::Ask) throw UsageError("--fail-on must be ask or deny");
   const std::string root = root_of(options);
+  for (const std::string& path : options.paths) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+      fmt::print(stderr, "corvane: cannot open {}: {}\n", printable(path), std::strerror(errno));
+      return kExitNoInput;
+    }
+  }
   ScanOptions scan_options;
   scan_options.max_bytes = options.max_size;
   scan_options.gitignore = !options.no_gitignore;

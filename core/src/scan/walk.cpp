@@ -253,7 +253,10 @@ class Walker {
     const std::optional<std::string> target =
         scanning::real_path(scanning::joined(root_, relative));
     if (!target) {
-      if (source) plan_.skipped.push_back({relative, "a symlink whose target does not exist"});
+      if (source) {
+        plan_.skipped.push_back(
+            {relative, std::string("a symlink that cannot be resolved: ") + std::strerror(errno)});
+      }
       return;
     }
     if (!scanning::inside(root_, *target)) {
