@@ -119,6 +119,8 @@ TEST_F(ScanTree, WalkFindsSourcesHonoursIgnoreFilesAndNeverLeavesTheTree) {
   write("web/Makefile", "all:\n");
   write("tools/run", "#!/usr/bin/env bash\necho\n");
   write("tools/notes", "plain text\n");
+  write("tools/lib", "#!/bin/sh\n# sourced, not run: not executable\n");
+  fs::permissions(root_ / "tools/run", fs::perms::owner_exec, fs::perm_options::add);
   write("hooks/pre-commit", "npm test\n");
   write(".git/config", "[core]\n\thooksPath = hooks\n");
   write(".git/hooks/pre-commit", "x");

@@ -52,16 +52,22 @@ LineIndex::LineIndex(std::string_view text) : text_(text) {
   }
 }
 
-TextPosition LineIndex::at(std::uint32_t offset) const {
+TextPosition LineIndex::at(std::uint32_t offset) {
   offset = std::min<std::uint32_t>(offset, static_cast<std::uint32_t>(text_.size()));
   const auto next = std::upper_bound(starts_.begin(), starts_.end(), offset);
   const auto line = static_cast<std::uint32_t>(next - starts_.begin());
-  const std::uint32_t start = starts_[line - 1];
+  std::uint32_t from = starts_[line - 1];
   std::uint32_t column = 1;
-  for (std::uint32_t i = start; i < offset; ++i) {
+  if (last_.line == line && last_offset_ <= offset && last_offset_ >= from) {
+    from = last_offset_;
+    column = last_.column;
+  }
+  for (std::uint32_t i = from; i < offset; ++i) {
     if (!is_continuation_byte(text_[i])) ++column;
   }
-  return {line, column};
+  last_offset_ = offset;
+  last_ = {line, column};
+  return last_;
 }
 
 Collector::Collector(std::string_view file)

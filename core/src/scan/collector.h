@@ -30,15 +30,19 @@ struct MappedText {
   bool empty() const { return text.empty(); }
 };
 
-// File offsets to line and column.
+// File offsets to line and column. Columns are counted on from the last offset asked
+// for when it lies earlier on the same line, so that the positions of many commands on
+// one long line (a minified file) cost time linear in the line.
 class LineIndex {
  public:
   explicit LineIndex(std::string_view text);
-  TextPosition at(std::uint32_t offset) const;
+  TextPosition at(std::uint32_t offset);
 
  private:
   std::string_view text_;
   std::vector<std::uint32_t> starts_;
+  std::uint32_t last_offset_ = 0;
+  TextPosition last_;
 };
 
 // The `value_begin` of commands that are not held by a value (a whole script file).

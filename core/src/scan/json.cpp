@@ -122,11 +122,15 @@ class JsonTree {
 
   // The value of the last member named `key`, like JSON readers take it.
   std::optional<TSNode> member(TSNode object, std::string_view key) const {
-    std::optional<TSNode> found;
-    members(object, [&](const std::string& name, TSNode value) {
-      if (name == key) found = value;
+    const auto& fields = fields_.of(object, [&](std::vector<FieldCache::Field>& into) {
+      members(object, [&](std::string_view name, TSNode value) {
+        into.push_back({std::string(name), value});
+      });
     });
-    return found;
+    for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
+      if (field->key == key) return field->value;
+    }
+    return std::nullopt;
   }
 
   template <typename Visit>
@@ -137,8 +141,13 @@ class JsonTree {
       const TSNode key = field(pair, "key");
       const TSNode value = field(pair, "value");
       if (ts_node_is_null(key) || ts_node_is_null(value)) return;
-      const std::optional<MappedText> name = string(key);
-      if (name) visit(name->text, value);
+      // Most keys hold no escape: compared as written, without decoding.
+      const std::string_view raw = inside_quotes(key);
+      if (kind_of(key) == "string" && raw.find('\\') == std::string_view::npos) {
+        visit(raw, value);
+      } else if (const std::optional<MappedText> name = string(key)) {
+        visit(std::string_view(name->text), value);
+      }
     });
   }
 
@@ -157,13 +166,20 @@ class JsonTree {
   std::optional<MappedText> string(TSNode node) const {
     if (kind_of(node) != "string") return std::nullopt;
     MappedText text;
+    const std::string_view raw = inside_quotes(node);
+    const auto begin = static_cast<std::uint32_t>(raw.data() - file_.data());
+    decode_json_string(file_, begin, begin + static_cast<std::uint32_t>(raw.size()), text);
+    return text;
+  }
+
+  // A string's text as written, without its quotes (the closing one when it has one).
+  std::string_view inside_quotes(TSNode node) const {
     const std::uint32_t begin = ts_node_start_byte(node) + 1;
     const std::uint32_t end = ts_node_end_byte(node);
-    if (end <= begin) return text;
-    // Without its closing quote when the string is complete.
-    const bool closed = end - begin >= 1 && file_[end - 1] == '"' && !ts_node_has_error(node);
-    decode_json_string(file_, begin, closed ? end - 1 : end, text);
-    return text;
+    if (end <= begin || end > file_.size())
+      return file_.substr(std::min<std::size_t>(begin, file_.size()), 0);
+    const bool closed = file_[end - 1] == '"' && !ts_node_has_error(node);
+    return file_.substr(begin, (closed ? end - 1 : end) - begin);
   }
 
   std::optional<std::string> string_value(TSNode object, std::string_view key) const {
@@ -177,6 +193,7 @@ class JsonTree {
  private:
   std::string_view file_;
   TreePtr tree_;
+  mutable FieldCache fields_;
 };
 
 std::uint32_t start_of(TSNode node) {
@@ -254,9 +271,9 @@ void add_command_and_args(const JsonTree& json, TSNode object, ScanSource source
 // Hook lists of Claude Code and Gemini CLI ({"matcher", "hooks": [{"command"}]}), of
 // Cursor ([{"command"}]) and of Copilot ([{"bash"}]).
 void add_hooks(const JsonTree& json, TSNode hooks, Collector& out) {
-  json.members(hooks, [&](const std::string& event, TSNode list) {
+  json.members(hooks, [&](std::string_view event, TSNode list) {
     json.items(list, [&](std::size_t i, TSNode entry) {
-      const std::string where = "hooks." + event + "[" + std::to_string(i) + "]";
+      const std::string where = "hooks." + std::string(event) + "[" + std::to_string(i) + "]";
       for (std::string_view key : {"command", "bash"}) {
         if (std::optional<TSNode> value = json.member(entry, key)) {
           add_script(json, *value, ScanSource::AgentHook, where + "." + std::string(key), out);
@@ -275,8 +292,9 @@ void add_hooks(const JsonTree& json, TSNode hooks, Collector& out) {
 }
 
 void add_mcp_servers(const JsonTree& json, TSNode servers, const std::string& key, Collector& out) {
-  json.members(servers, [&](const std::string& server, TSNode settings) {
-    add_command_and_args(json, settings, ScanSource::McpServer, key + "." + server, false, out);
+  json.members(servers, [&](std::string_view server, TSNode settings) {
+    add_command_and_args(json, settings, ScanSource::McpServer, key + "." + std::string(server),
+                         false, out);
   });
 }
 
@@ -288,11 +306,11 @@ void extract_package_json(std::string_view file, Collector& out) {
   if (!root) return;
   const std::optional<TSNode> scripts = json.member(*root, "scripts");
   if (!scripts) return;
-  json.members(*scripts, [&](const std::string& name, TSNode value) {
+  json.members(*scripts, [&](std::string_view name, TSNode value) {
     const bool install =
         std::find(kInstallScripts.begin(), kInstallScripts.end(), name) != kInstallScripts.end();
     add_script(json, value, install ? ScanSource::PackageInstall : ScanSource::PackageScript,
-               "scripts." + name, out);
+               "scripts." + std::string(name), out);
   });
 }
 
@@ -306,8 +324,9 @@ void extract_devcontainer(std::string_view file, Collector& out) {
     std::string where(key);
     if (key == "initializeCommand") where += " (on the host)";
     if (kind_of(*value) == "object") {
-      json.members(*value, [&](const std::string& name, TSNode command) {
-        add_command_value(json, command, ScanSource::DevContainer, where + "." + name, out);
+      json.members(*value, [&](std::string_view name, TSNode command) {
+        add_command_value(json, command, ScanSource::DevContainer, where + "." + std::string(name),
+                          out);
       });
     } else {
       add_command_value(json, *value, ScanSource::DevContainer, where, out);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "corvane/display.h"
@@ -110,13 +111,19 @@ FileScan scan_file(const ScanTarget& target, const ScanSettings& settings) {
   context.cwd = runs_in_own_folder(target.format) && slash != std::string::npos
                     ? scanning::joined(settings.root, target.path.substr(0, slash))
                     : settings.root;
-  std::vector<std::string_view> commands;
-  commands.reserve(extraction.commands.size());
-  for (const ExtractedCommand& command : extraction.commands) commands.push_back(command.command);
-  std::vector<GuardVerdict> verdicts = guard_batch(commands, &context, settings.policy);
-  scan.findings.reserve(verdicts.size());
-  for (std::size_t i = 0; i < verdicts.size(); ++i) {
-    scan.findings.push_back({std::move(extraction.commands[i]), std::move(verdicts[i])});
+  // Each distinct command judged once: scripts repeat their lines.
+  std::vector<std::string_view> distinct;
+  std::vector<std::size_t> verdict_of;
+  std::unordered_map<std::string_view, std::size_t> seen;
+  for (const ExtractedCommand& command : extraction.commands) {
+    const auto [at, added] = seen.try_emplace(command.command, distinct.size());
+    if (added) distinct.push_back(command.command);
+    verdict_of.push_back(at->second);
+  }
+  const std::vector<GuardVerdict> verdicts = guard_batch(distinct, &context, settings.policy);
+  scan.findings.reserve(extraction.commands.size());
+  for (std::size_t i = 0; i < extraction.commands.size(); ++i) {
+    scan.findings.push_back({std::move(extraction.commands[i]), verdicts[verdict_of[i]]});
   }
   return scan;
 }

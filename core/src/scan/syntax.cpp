@@ -149,6 +149,23 @@ void collect_comments(TSNode root, std::string_view file, Collector& out) {
   }
 }
 
+// Text on one line without separators, comments or compound syntax is one statement:
+// it needs no parse to be found (the guard parses it).
+bool one_statement(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (std::string_view("\n\r;#(){}`").find(c) != std::string_view::npos) return false;
+    const bool doubled =
+        (i + 1 < text.size() && text[i + 1] == '&') || (i > 0 && text[i - 1] == '&');
+    if (c == '&' && !doubled) return false;
+  }
+  return true;
+}
+
+bool blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
 }  // namespace
 
 TreePtr parse_file(Grammar grammar, std::string_view file, Collector& out, Tolerated tolerated) {
@@ -169,6 +186,14 @@ void add_shell_script(const MappedText& script, ScanSource source, std::string_v
                       std::uint32_t value_begin, Collector& out) {
   if (script.empty()) return;
   const std::string& text = script.text;
+  if (one_statement(text)) {
+    std::size_t from = 0;
+    std::size_t to = text.size();
+    while (from < to && blank(text[from])) ++from;
+    while (to > from && blank(text[to - 1])) --to;
+    out.add(script, from, to, source, where, value_begin);
+    return;
+  }
   const TreePtr tree = parse_text(Grammar::Bash, text);
   if (!tree) {
     out.add(script, 0, text.size(), source, where, value_begin);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +25,31 @@ TreePtr parse_text(Grammar grammar, std::string_view text);
 using Tolerated = bool (*)(TSNode error, std::string_view file);
 TreePtr parse_file(Grammar grammar, std::string_view file, Collector& out,
                    Tolerated tolerated = nullptr);
+
+// The keys and values of the last mapping looked into, read once for the lookups that
+// follow (a task's label, type, command, arguments and options).
+class FieldCache {
+ public:
+  struct Field {
+    std::string key;
+    TSNode value;
+  };
+
+  // The fields of `node`, filled by fill(fields) when it is not the node cached.
+  template <typename Fill>
+  const std::vector<Field>& of(TSNode node, Fill&& fill) {
+    if (!cached_ || !ts_node_eq(*cached_, node)) {
+      fields_.clear();
+      fill(fields_);
+      cached_ = node;
+    }
+    return fields_;
+  }
+
+ private:
+  std::optional<TSNode> cached_;
+  std::vector<Field> fields_;
+};
 
 // Each statement of shell text, as the source runs it through a shell, is one command:
 // lists and pipelines whole, the bodies of functions, conditionals and loops statement

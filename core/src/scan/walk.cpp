@@ -195,16 +195,30 @@ class Walker {
       return;
     }
     if (options_.gitignore && !folder.empty()) read_ignore_file(folder, ".gitignore");
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, unsigned char>> names;  // with the entry's type
     while (const dirent* entry = readdir(dir.get())) {
       const std::string_view name = entry->d_name;
       if (name == "." || name == ".." || name == ".git") continue;
-      names.emplace_back(name);
+      names.emplace_back(name, entry->d_type);
     }
     std::sort(names.begin(), names.end());
     std::vector<std::string> below;
-    for (const std::string& name : names) {
+    for (const auto& [name, type] : names) {
       const std::string relative = scanning::joined(folder, name);
+      // Most files are known by their name and type alone, without a stat.
+      if (type == DT_DIR) {
+        if (!rules_.ignored(relative, true)) below.push_back(relative);
+        continue;
+      }
+      // A file with an extension is a script only by that extension.
+      const bool extension = name.find('.', 1) != std::string::npos;
+      if (type == DT_REG && (extension || format_of(relative, hooks_dir_))) {
+        if (!rules_.ignored(relative, false)) {
+          ++plan_.files_seen;
+          file(relative, false);
+        }
+        continue;
+      }
       struct stat info {};
       if (fstatat(dirfd(dir.get()), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
       if (S_ISDIR(info.st_mode)) {
@@ -237,9 +251,9 @@ class Walker {
       plan_.targets.push_back({relative, *format});
       return;
     }
-    // A script without an extension is known by its first line.
+    // An executable without an extension is a script when its first line says so.
     const std::string_view name = std::string_view(relative).substr(relative.rfind('/') + 1);
-    if (name.find('.') != std::string_view::npos && !executable) return;
+    if (!executable || name.find('.', 1) != std::string_view::npos) return;
     const std::optional<std::string> head =
         scanning::read_small_file(scanning::joined(root_, relative), kShebangBytes);
     if (head && shell_shebang(*head)) plan_.targets.push_back({relative, ScanFormat::Shell});

@@ -265,7 +265,14 @@ class YamlTree {
       const TSNode key = field(pair, "key");
       const TSNode value = field(pair, "value");
       if (ts_node_is_null(key) || ts_node_is_null(value)) return;
-      if (const std::optional<MappedText> name = scalar(key)) visit(name->text, value);
+      // A plain key on one line (most are) is compared as written.
+      const std::optional<TSNode> plain = resolve(key);
+      const std::string_view raw = plain ? node_text(*plain, file_) : std::string_view();
+      if (plain && kind_of(*plain) == "plain_scalar" && raw.find('\n') == std::string_view::npos) {
+        visit(raw, value);
+      } else if (const std::optional<MappedText> name = scalar(key)) {
+        visit(std::string_view(name->text), value);
+      }
     });
   }
 
@@ -290,7 +297,7 @@ class YamlTree {
   template <typename Visit>
   void members(TSNode mapping, Visit&& visit, int depth = 0) const {
     std::vector<TSNode> merges;
-    pairs(mapping, [&](const std::string& name, TSNode value) {
+    pairs(mapping, [&](std::string_view name, TSNode value) {
       if (name == "<<") {
         merges.push_back(value);
       } else {
@@ -307,10 +314,15 @@ class YamlTree {
   std::optional<TSNode> member(TSNode mapping, std::string_view key, int depth = 0) const {
     std::optional<TSNode> own;
     std::vector<TSNode> merges;
-    pairs(mapping, [&](const std::string& name, TSNode value) {
-      if (name == key) own = value;
-      if (name == "<<") merges.push_back(value);
+    const auto& fields = fields_.of(mapping, [&](std::vector<FieldCache::Field>& into) {
+      pairs(mapping, [&](std::string_view name, TSNode value) {
+        into.push_back({std::string(name), value});
+      });
     });
+    for (const FieldCache::Field& field : fields) {
+      if (field.key == key) own = field.value;
+      if (field.key == "<<") merges.push_back(field.value);
+    }
     if (own || depth >= kMaxAliasSteps) return own;
     for (TSNode merge : merges) {
       for (TSNode other : merged(merge)) {
@@ -410,6 +422,7 @@ class YamlTree {
   TreePtr tree_;
   mutable std::optional<std::vector<Anchor>> anchors_;
   mutable std::size_t merges_left_ = kMaxMerges;
+  mutable FieldCache fields_;
 };
 
 std::uint32_t start_of(TSNode node) {
@@ -503,11 +516,13 @@ void extract_github_workflow(std::string_view file, Collector& out) {
     if (!jobs_value) continue;
     const std::optional<TSNode> jobs = yaml.resolve(*jobs_value);
     if (!jobs) continue;
-    yaml.members(*jobs, [&](const std::string& id, TSNode job_value) {
+    yaml.members(*jobs, [&](std::string_view id, TSNode job_value) {
       const std::optional<TSNode> job = yaml.resolve(job_value);
       if (!job || !YamlTree::is_mapping(*job)) return;
       const std::optional<TSNode> steps = yaml.member(*job, "steps");
-      if (steps) add_steps(yaml, *steps, default_shell(yaml, *job, shell), "jobs." + id + ".", out);
+      if (steps)
+        add_steps(yaml, *steps, default_shell(yaml, *job, shell), "jobs." + std::string(id) + ".",
+                  out);
     });
   }
 }
@@ -527,9 +542,9 @@ void extract_github_action(std::string_view file, Collector& out) {
 void extract_gitlab_ci(std::string_view file, Collector& out) {
   const YamlTree yaml(file, out);
   for (TSNode root : yaml.documents()) {
-    yaml.members(root, [&](const std::string& key, TSNode value) {
+    yaml.members(root, [&](std::string_view key, TSNode value) {
       if (key == "before_script" || key == "after_script") {
-        add_gitlab_script(yaml, value, key, 0, out);
+        add_gitlab_script(yaml, value, std::string(key), 0, out);
         return;
       }
       if (std::find(kGitlabGlobals.begin(), kGitlabGlobals.end(), key) != kGitlabGlobals.end()) {
@@ -539,7 +554,7 @@ void extract_gitlab_ci(std::string_view file, Collector& out) {
       if (!job || !YamlTree::is_mapping(*job)) return;
       for (std::string_view script : kGitlabScripts) {
         if (std::optional<TSNode> lines = yaml.member(*job, script)) {
-          add_gitlab_script(yaml, *lines, key + "." + std::string(script), 0, out);
+          add_gitlab_script(yaml, *lines, std::string(key) + "." + std::string(script), 0, out);
         }
       }
     });
