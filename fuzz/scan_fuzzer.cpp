@@ -32,8 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const corvane::ExtractedCommand& command : found.commands) {
     require(!command.command.empty());
     require(within(command.start, lines) && within(command.end, lines));
-    require(command.start.line < command.end.line ||
-            (command.start.line == command.end.line && command.start.column < command.end.column));
+    // Columns count characters: in bytes that are not UTF-8 (which scan never reads) a
+    // command may cover none.
+    const bool ends_later =
+        command.start.line < command.end.line ||
+        (command.start.line == command.end.line && command.start.column < command.end.column);
+    require(ends_later || (!utf8 && command.start.line == command.end.line));
     require(!utf8 || corvane::valid_utf8(command.command));
   }
   return 0;
