@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "corvane/scan.h"
+#include "text.h"
 
 namespace corvane::scanning {
 
@@ -96,9 +97,5 @@ class Collector {
 
 int hex_digit(char c);  // -1 when not a hex digit
 void append_utf8(std::string& out, char32_t c);
-
-// A word as a shell reads it: kept as it is when it holds only plain characters,
-// single-quoted otherwise.
-std::string shell_quoted(std::string_view word);
 
 }  // namespace corvane::scanning
