@@ -90,9 +90,7 @@ Read read_file(const std::string& root, const std::string& relative, std::uint64
   return read;
 }
 
-}  // namespace
-
-FileScan scan_file(const ScanTarget& target, const ScanSettings& settings) {
+FileScan read_and_judge(const ScanTarget& target, const ScanSettings& settings) {
   FileScan scan;
   scan.path = target.path;
   scan.format = target.format;
@@ -126,6 +124,21 @@ FileScan scan_file(const ScanTarget& target, const ScanSettings& settings) {
     scan.findings.push_back({std::move(extraction.commands[i]), verdicts[verdict_of[i]]});
   }
   return scan;
+}
+
+}  // namespace
+
+FileScan scan_file(const ScanTarget& target, const ScanSettings& settings) {
+  try {
+    return read_and_judge(target, settings);
+  } catch (...) {
+    // Out of memory: reported as not read, so not known to be harmless.
+    FileScan scan;
+    scan.path = target.path;
+    scan.format = target.format;
+    scan.skipped = "could not be scanned (out of memory)";
+    return scan;
+  }
 }
 
 }  // namespace corvane
