@@ -1,7 +1,7 @@
 # Shortcuts for the fuzzing and sanitizer runs; scripts/ holds the commands themselves.
 FUZZ_SECONDS ?= 60
 
-.PHONY: test sanitize fuzz fuzz-classify fuzz-rules fuzz-hook
+.PHONY: test sanitize fuzz fuzz-classify fuzz-rules fuzz-hook fuzz-scan
 
 test:
 	bash scripts/test.sh
@@ -9,7 +9,7 @@ test:
 sanitize:
 	CORVANE_FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/sanitize.sh
 
-fuzz: fuzz-classify fuzz-rules fuzz-hook
+fuzz: fuzz-classify fuzz-rules fuzz-hook fuzz-scan
 
 fuzz-classify:
 	bash scripts/fuzz.sh classify $(FUZZ_SECONDS)
@@ -19,3 +19,6 @@ fuzz-rules:
 
 fuzz-hook:
 	bash scripts/fuzz.sh hook $(FUZZ_SECONDS)
+
+fuzz-scan:
+	bash scripts/fuzz.sh scan $(FUZZ_SECONDS)

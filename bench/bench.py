@@ -539,10 +539,14 @@ def main() -> None:
     text = report(args, cpp_medians(args.cpp_json), py, rss, peaks, len(lines))
     print(text)
     if args.out:
+        # The scan benchmark's block (bench/scan_tree.py) is kept as it was.
+        previous = args.out.read_text() if args.out.exists() else ""
+        start = previous.find("<!-- begin: bench/scan_tree.py -->")
+        kept = "\n" + previous[start:] if start >= 0 else ""
         args.out.write_text(
             "# Benchmark results\n\nProduced by `bash scripts/bench.sh` "
             f"on {time.strftime('%Y-%m-%d')}. Versions: corvane 0.1.0, tree-sitter 0.26.1, "
-            "tree-sitter-bash 0.25.1, bashlex 0.18.\n\n" + text
+            "tree-sitter-bash 0.25.1, bashlex 0.18.\n\n" + text + kept
         )
 
 

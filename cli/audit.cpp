@@ -158,13 +158,6 @@ class Pool {
   std::vector<std::thread> threads_;
 };
 
-constexpr int kMaxJobs = 256;
-
-std::size_t worker_count(int jobs) {
-  if (jobs > 0) return static_cast<std::size_t>(jobs);
-  return std::max(1U, std::thread::hardware_concurrency());
-}
-
 struct Input {
   int fd = -1;
   std::optional<std::uint64_t> size;  // of a regular file
@@ -253,8 +246,7 @@ CLI::App* add_audit(CLI::App& app, AuditOptions& options) {
       ->option_text("auto|lines|jsonl");
   audit->add_option("--top", options.top, "entries per list (default 10)")->option_text("N");
   audit->add_flag("--json", options.json, "write the summary as one JSON object");
-  audit->add_option("-j,--jobs", options.jobs, "threads that classify (default: one per core)")
-      ->option_text("N");
+  add_jobs_option(*audit, options.jobs, "threads that classify (default: one per core)");
   add_color_option(*audit, options.color);
   add_threshold_options(*audit, options.thresholds);
   add_context_options(*audit, options.context, true);
@@ -265,9 +257,7 @@ int run_audit(const AuditOptions& options) {
   if (options.top < 0 || static_cast<std::size_t>(options.top) > kMaxTop) {
     throw UsageError(fmt::format("--top must lie between 0 and {}", kMaxTop));
   }
-  if (options.jobs < 0 || options.jobs > kMaxJobs) {
-    throw UsageError(fmt::format("--jobs must lie between 0 and {}", kMaxJobs));
-  }
+  const std::size_t workers = worker_count(options.jobs);
   if (std::count(options.files.begin(), options.files.end(), "-") > 1) {
     throw UsageError("standard input (\"-\") can be read only once");
   }
@@ -278,8 +268,7 @@ int run_audit(const AuditOptions& options) {
 
   const std::size_t top_n = static_cast<std::size_t>(options.top);
   const Progress progress(total);
-  Pool pool(worker_count(options.jobs), top_n, options.files, progress,
-            context ? &*context : nullptr, policy);
+  Pool pool(workers, top_n, options.files, progress, context ? &*context : nullptr, policy);
   std::uint64_t bytes = 0;
   for (std::size_t i = 0; i < options.files.size(); ++i) {
     const std::optional<Input> input = open_input(options.files[i]);

@@ -53,4 +53,24 @@ struct RulesOptions {
 CLI::App* add_rules(CLI::App& app, RulesOptions& options);
 int run_rules(const RulesOptions& options);
 
+enum class ScanOutput : std::uint8_t { Text, Json, Sarif };
+struct ScanCommandOptions {
+  std::vector<std::string> paths;
+  std::optional<std::string> root;
+  ScanOutput output = ScanOutput::Text;
+  GuardDecision show = GuardDecision::Ask;
+  GuardDecision fail_on = GuardDecision::Ask;
+  std::optional<std::string> baseline;
+  std::optional<std::string> write_baseline;
+  bool no_gitignore = false;
+  std::vector<std::string> exclude;
+  std::uint64_t max_size = 1024 * 1024;
+  int jobs = 0;  // 0: one per core
+  ColorChoice color = ColorChoice::Auto;
+  ContextOptions context;
+  ThresholdOptions thresholds;
+};
+CLI::App* add_scan(CLI::App& app, ScanCommandOptions& options);
+int run_scan(const ScanCommandOptions& options);
+
 }  // namespace corvane::cli

@@ -1,4 +1,5 @@
-// The corvane command: check command lines, audit a log, answer a coding agent's hook.
+// The corvane command: check command lines, audit a log, answer a coding agent's hook,
+// scan a repository for the commands it runs.
 //
 // Exit status of check and audit: the strictest quick decision seen, 0 safe, 1 risky,
 // 2 blocked; 64 for a usage error, 66 when the input file cannot be opened. hook answers
@@ -14,7 +15,7 @@ namespace {
 using namespace corvane::cli;
 
 constexpr std::string_view kUsage =
-    "usage: corvane [-h] COMMAND ...  (check, audit, hook, rules)\n";
+    "usage: corvane [-h] COMMAND ...  (check, audit, hook, scan, rules)\n";
 
 int usage_error(std::string_view message) {
   fmt::print(stderr, "{}corvane: error: {}\n", kUsage, message);
@@ -33,14 +34,17 @@ int main(int argc, char** argv) {
   CheckOptions check;
   AuditOptions audit;
   HookOptions hook;
+  ScanCommandOptions scan;
   RulesOptions rules;
   // Only the options of the command named are set up (a hook call's start-up is mostly
   // this); all of them for help and usage errors.
   const std::string_view first = argc > 1 ? argv[1] : "";
-  const bool all = first != "check" && first != "audit" && first != "hook" && first != "rules";
+  const bool all = first != "check" && first != "audit" && first != "hook" && first != "scan" &&
+                   first != "rules";
   CLI::App* check_command = all || first == "check" ? add_check(app, check) : nullptr;
   CLI::App* audit_command = all || first == "audit" ? add_audit(app, audit) : nullptr;
   CLI::App* hook_command = all || first == "hook" ? add_hook(app, hook) : nullptr;
+  CLI::App* scan_command = all || first == "scan" ? add_scan(app, scan) : nullptr;
   CLI::App* rules_command = all || first == "rules" ? add_rules(app, rules) : nullptr;
   try {
     app.parse(argc, argv);
@@ -57,6 +61,7 @@ int main(int argc, char** argv) {
     if (check_command != nullptr && check_command->parsed()) return run_check(check);
     if (audit_command != nullptr && audit_command->parsed()) return run_audit(audit);
     if (hook_command != nullptr && hook_command->parsed()) return run_hook(hook);
+    if (scan_command != nullptr && scan_command->parsed()) return run_scan(scan);
     if (rules_command != nullptr && rules_command->parsed()) return run_rules(rules);
   } catch (const UsageError& error) {
     return usage_error(error.what());

@@ -3,12 +3,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
+#include <thread>
 
 namespace corvane::cli {
 namespace {
 
 constexpr int kNever = 101;  // a threshold no score reaches
+constexpr int kMaxJobs = 256;
 
 void check_range(const std::optional<int>& value, std::string_view name) {
   if (value && (*value < 0 || *value > kNever)) {
@@ -104,6 +107,18 @@ void add_color_option(CLI::App& command, ColorChoice& choice) {
   command.add_option("--color", choice, "colour: auto (default), always or never")
       ->transform(CLI::CheckedTransformer(choices, CLI::ignore_case))
       ->option_text("auto|always|never");
+}
+
+void add_jobs_option(CLI::App& command, int& jobs, const std::string& help) {
+  command.add_option("-j,--jobs", jobs, help)->option_text("N");
+}
+
+std::size_t worker_count(int jobs) {
+  if (jobs < 0 || jobs > kMaxJobs) {
+    throw UsageError(fmt::format("--jobs must lie between 0 and {}", kMaxJobs));
+  }
+  if (jobs > 0) return static_cast<std::size_t>(jobs);
+  return std::max(1U, std::thread::hardware_concurrency());
 }
 
 }  // namespace corvane::cli

@@ -52,6 +52,11 @@ GuardPolicy policy_of(const ThresholdOptions& options);
 
 void add_color_option(CLI::App& command, ColorChoice& choice);
 
+// -j/--jobs N; 0 (the default) is one thread per core.
+void add_jobs_option(CLI::App& command, int& jobs, const std::string& help);
+// The threads --jobs asks for; throws UsageError out of 0-256.
+std::size_t worker_count(int jobs);
+
 // Exit status of check and audit by quick decision: 0 safe, 1 risky, 2 blocked.
 constexpr int exit_status(QuickDecision decision) {
   return static_cast<int>(decision);

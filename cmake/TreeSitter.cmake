@@ -1,6 +1,6 @@
-# Obtains the tree-sitter runtime and the bash, Python and JavaScript grammars as C
-# sources and builds them into static libraries: corvane_ts_runtime, corvane_ts_bash,
-# corvane_ts_python and corvane_ts_javascript.
+# Obtains the tree-sitter runtime and the grammars as C sources and builds them into static
+# libraries: corvane_ts_runtime and one per grammar (CORVANE_TS_GRAMMARS): bash, Python and
+# JavaScript for the guard; JSON, YAML and Make for the files `corvane scan` reads.
 #
 # Where the sources come from, in order:
 #   1. CORVANE_TREE_SITTER_SRC / CORVANE_TREE_SITTER_BASH_SRC: unpacked source
@@ -15,6 +15,9 @@ set(CORVANE_TREE_SITTER_BASH_SRC "" CACHE PATH "Unpacked tree-sitter-bash ${CORV
 set(CORVANE_TREE_SITTER_PYTHON_SRC "" CACHE PATH "Unpacked tree-sitter-python ${CORVANE_TS_PYTHON_VERSION} sdist (skips download)")
 set(CORVANE_TREE_SITTER_PYTHON_SCANNER_SRC "" CACHE PATH "Unpacked tree-sitter-python ${CORVANE_TS_PYTHON_SCANNER_VERSION} sdist (skips download)")
 set(CORVANE_TREE_SITTER_JAVASCRIPT_SRC "" CACHE PATH "Unpacked tree-sitter-javascript ${CORVANE_TS_JAVASCRIPT_VERSION} sdist (skips download)")
+set(CORVANE_TREE_SITTER_JSON_SRC "" CACHE PATH "Unpacked tree-sitter-json ${CORVANE_TS_JSON_VERSION} sdist (skips download)")
+set(CORVANE_TREE_SITTER_YAML_SRC "" CACHE PATH "Unpacked tree-sitter-yaml ${CORVANE_TS_YAML_VERSION} sdist (skips download)")
+set(CORVANE_TREE_SITTER_MAKE_SRC "" CACHE PATH "Unpacked tree-sitter-make ${CORVANE_TS_MAKE_VERSION} sdist (skips download)")
 
 if(DEFINED ENV{CORVANE_DEPS_CACHE})
   set(_corvane_default_cache "$ENV{CORVANE_DEPS_CACHE}")
@@ -95,6 +98,12 @@ _corvane_fetch_sdist(${CORVANE_TS_PYTHON_PKG} ${CORVANE_TS_PYTHON_SCANNER_VERSIO
                      ${CORVANE_TS_PYTHON_SCANNER_SHA256} CORVANE_TREE_SITTER_PYTHON_SCANNER_SRC _ts_python_scanner_dir)
 _corvane_fetch_sdist(${CORVANE_TS_JAVASCRIPT_PKG} ${CORVANE_TS_JAVASCRIPT_VERSION} ${CORVANE_TS_JAVASCRIPT_ARCHIVE}
                      ${CORVANE_TS_JAVASCRIPT_SHA256} CORVANE_TREE_SITTER_JAVASCRIPT_SRC _ts_javascript_dir)
+_corvane_fetch_sdist(${CORVANE_TS_JSON_PKG} ${CORVANE_TS_JSON_VERSION} ${CORVANE_TS_JSON_ARCHIVE}
+                     ${CORVANE_TS_JSON_SHA256} CORVANE_TREE_SITTER_JSON_SRC _ts_json_dir)
+_corvane_fetch_sdist(${CORVANE_TS_YAML_PKG} ${CORVANE_TS_YAML_VERSION} ${CORVANE_TS_YAML_ARCHIVE}
+                     ${CORVANE_TS_YAML_SHA256} CORVANE_TREE_SITTER_YAML_SRC _ts_yaml_dir)
+_corvane_fetch_sdist(${CORVANE_TS_MAKE_PKG} ${CORVANE_TS_MAKE_VERSION} ${CORVANE_TS_MAKE_ARCHIVE}
+                     ${CORVANE_TS_MAKE_SHA256} CORVANE_TREE_SITTER_MAKE_SRC _ts_make_dir)
 
 set(_ts_lib "${_ts_runtime_dir}/tree_sitter/core/lib")
 if(NOT EXISTS "${_ts_lib}/src/lib.c")
@@ -110,14 +119,29 @@ target_compile_definitions(corvane_ts_runtime PRIVATE _POSIX_C_SOURCE=200112L _D
 set_target_properties(corvane_ts_runtime PROPERTIES C_STANDARD 11 POSITION_INDEPENDENT_CODE ON)
 target_compile_options(corvane_ts_runtime PRIVATE -w)
 
-# A grammar's generated parser and its scanner (which may come from another sdist).
+# A grammar's generated parser and its scanner (which may come from another sdist; an
+# empty scanner_dir: the grammar has none). Extra arguments are further include folders.
+set(CORVANE_TS_GRAMMARS "")
 function(_corvane_grammar target parser_dir scanner_dir)
-  add_library(${target} STATIC "${parser_dir}/src/parser.c" "${scanner_dir}/src/scanner.c")
-  target_include_directories(${target} PRIVATE "${parser_dir}/src")
+  if(NOT EXISTS "${parser_dir}/src/parser.c")
+    _corvane_missing("${target} grammar" "${parser_dir}/src/parser.c does not exist.")
+  endif()
+  set(_sources "${parser_dir}/src/parser.c")
+  if(NOT scanner_dir STREQUAL "")
+    list(APPEND _sources "${scanner_dir}/src/scanner.c")
+  endif()
+  add_library(${target} STATIC ${_sources})
+  target_include_directories(${target} PRIVATE "${parser_dir}/src" ${ARGN})
   set_target_properties(${target} PROPERTIES C_STANDARD 11 POSITION_INDEPENDENT_CODE ON)
   target_compile_options(${target} PRIVATE -w)
+  set(CORVANE_TS_GRAMMARS ${CORVANE_TS_GRAMMARS} ${target} PARENT_SCOPE)
 endfunction()
 
 _corvane_grammar(corvane_ts_bash "${_ts_bash_dir}" "${_ts_bash_dir}")
 _corvane_grammar(corvane_ts_python "${_ts_python_dir}" "${_ts_python_scanner_dir}")
 _corvane_grammar(corvane_ts_javascript "${_ts_javascript_dir}" "${_ts_javascript_dir}")
+# The JSON sdist leaves out tree_sitter/parser.h; its parser was generated against the
+# same ABI 14 header that the Make grammar ships.
+_corvane_grammar(corvane_ts_json "${_ts_json_dir}" "" "${_ts_make_dir}/src")
+_corvane_grammar(corvane_ts_yaml "${_ts_yaml_dir}" "${_ts_yaml_dir}" "${CMAKE_CURRENT_LIST_DIR}/tree-sitter-yaml")
+_corvane_grammar(corvane_ts_make "${_ts_make_dir}" "")

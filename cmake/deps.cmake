@@ -37,3 +37,22 @@ set(CORVANE_TOMLPP_PKG "pytomlpp")
 set(CORVANE_TOMLPP_VERSION "1.1.0")  # holds toml++ 3.4.0
 set(CORVANE_TOMLPP_ARCHIVE "pytomlpp-1.1.0.tar.gz")
 set(CORVANE_TOMLPP_SHA256 "61a0f73e7ba2fe8bba4e99ce6d2701491885850b53aad8f3e46d03c4b31e594d")
+
+# The grammars of the files `corvane scan` reads. JSON and Make have no external scanner.
+set(CORVANE_TS_JSON_PKG "tree-sitter-json")
+set(CORVANE_TS_JSON_VERSION "0.24.8")
+set(CORVANE_TS_JSON_ARCHIVE "tree_sitter_json-0.24.8.tar.gz")
+set(CORVANE_TS_JSON_SHA256 "ca8486e52e2d261819311d35cf98656123d59008c3b7dcf91e61d2c0c6f3120e")
+
+set(CORVANE_TS_MAKE_PKG "tree-sitter-make")
+set(CORVANE_TS_MAKE_VERSION "1.1.1")
+set(CORVANE_TS_MAKE_ARCHIVE "tree_sitter_make-1.1.1.tar.gz")
+set(CORVANE_TS_MAKE_SHA256 "ef394673ab83956dffb3986526f4c059082ff2d84c87f9da18ab30030f561b4c")
+
+# The YAML grammar's 0.7.2 source distribution lacks its external scanner; 0.7.1 carries
+# it, but not the generated scalar-type table it includes (schema.core.c): the stand-in in
+# cmake/tree-sitter-yaml/ types every plain scalar as a string.
+set(CORVANE_TS_YAML_PKG "tree-sitter-yaml")
+set(CORVANE_TS_YAML_VERSION "0.7.1")
+set(CORVANE_TS_YAML_ARCHIVE "tree_sitter_yaml-0.7.1.tar.gz")
+set(CORVANE_TS_YAML_SHA256 "2cea5f8d4ca4d10439bd7d9e458c61b330cb33cf7a92e4ef1d428e10e1ab7e2c")

@@ -5,6 +5,7 @@ hand-written seed lists beside this script.
     python3 fuzz/make_seeds.py classify OUT_DIR [--corpus DIR] [--limit N]
     python3 fuzz/make_seeds.py rules OUT_DIR
     python3 fuzz/make_seeds.py hook OUT_DIR
+    python3 fuzz/make_seeds.py scan OUT_DIR
 """
 
 import argparse
@@ -106,9 +107,22 @@ def hook_seeds():
         yield path.read_bytes()
 
 
+# The formats of the scan target's first byte, in the order of corvane::ScanFormat.
+SCAN_FORMATS = 14
+
+
+def scan_seeds():
+    """Every file of the scan fixture repositories, as each format."""
+    fixture = HERE.parent / "tests" / "scan_fixture"
+    for path in sorted(p for p in fixture.rglob("*") if p.is_file()):
+        data = path.read_bytes()
+        for format_byte in range(SCAN_FORMATS):
+            yield bytes([format_byte]) + data
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("target", choices=["classify", "rules", "hook"])
+    parser.add_argument("target", choices=["classify", "rules", "hook", "scan"])
     parser.add_argument("out", type=Path)
     parser.add_argument("--corpus", default=str(HERE.parent.parent / "shared" / "corpus"))
     parser.add_argument("--limit", type=int, default=2000, help="corpus lines, 0 for all")
@@ -117,6 +131,8 @@ def main():
         count = write_all(args.out, classify_seeds(args.corpus, args.limit))
     elif args.target == "hook":
         count = write_all(args.out, hook_seeds())
+    elif args.target == "scan":
+        count = write_all(args.out, scan_seeds())
     else:
         count = write_all(args.out, rules_seeds())
     print(f"{args.target}: {count} new seeds in {args.out}")

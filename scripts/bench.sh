@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark and prints one table: the C++ benchmark of the core against a
 # bare tree-sitter parse, then the Python benchmark against bashlex and py-tree-sitter,
-# and memory. Writes the same table with the machine's description to bench/RESULTS.md.
+# and memory. Writes the same table with the machine's description to bench/RESULTS.md,
+# then `corvane scan` of a generated tree against reading it (bench/scan_tree.py), whose
+# block of bench/RESULTS.md it rewrites.
 #
 #   bash scripts/bench.sh                 every corpus line (a few minutes)
 #   STRIDE=10 RSS_CALLS=100000 bash scripts/bench.sh   a quick look
@@ -28,3 +30,6 @@ echo "bench: Python benchmark" >&2
 .venv/bin/python bench/bench.py --cpp-json build/bench/cpp.json \
   --cpp-bin build/bench/bench/corvane_bench --stride "$stride" --rss-calls "$rss_calls" \
   --parse-limit "$parse_limit" --out bench/RESULTS.md
+
+echo "bench: corvane scan of a generated tree" >&2
+.venv/bin/python bench/scan_tree.py --out bench/RESULTS.md

@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer)
 # and runs one of them for a given time:
 #
-#   bash scripts/fuzz.sh classify|rules|hook SECONDS
+#   bash scripts/fuzz.sh classify|rules|hook|scan SECONDS
 #
 # The targets are built in build/fuzz. Seeds are built afresh into
 # build/fuzz/seeds-TARGET from ../shared/corpus (when it exists; CORVANE_FUZZ_SEED_LINES
@@ -12,12 +12,13 @@
 # reached, and fails on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target=${1:?usage: fuzz.sh classify|rules|hook SECONDS}
+target=${1:?usage: fuzz.sh classify|rules|hook|scan SECONDS}
 seconds=${2:-60}
 case "$target" in
   classify) options=(-max_len=20000 -dict=fuzz/shell.dict) ;;
   rules) options=(-max_len=4096 -dict=fuzz/toml.dict -close_fd_mask=2) ;;  # 2: its failure lines
   hook) options=(-max_len=4096 -dict=fuzz/hook.dict) ;;
+  scan) options=(-max_len=8192 -dict=fuzz/scan.dict) ;;
   *) echo "fuzz.sh: unknown target $target" >&2; exit 2 ;;
 esac
 

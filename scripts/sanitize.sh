@@ -38,6 +38,6 @@ runtime=$(clang -print-file-name=libclang_rt.asan-x86_64.so)
   ../.venv-asan/bin/python -m pytest -q -p no:cacheprovider -m "not unsanitized")
 
 echo "== Fuzzing"
-for target in classify rules hook; do
+for target in classify rules hook scan; do
   bash scripts/fuzz.sh "$target" "${CORVANE_FUZZ_SECONDS:-30}"
 done

@@ -18,6 +18,9 @@ ARCHIVES = [
     "tree_sitter_python-0.25.0.tar.gz",
     "tree_sitter_python-0.23.6.tar.gz",
     "tree_sitter_javascript-0.25.0.tar.gz",
+    "tree_sitter_json-0.24.8.tar.gz",
+    "tree_sitter_yaml-0.7.1.tar.gz",
+    "tree_sitter_make-1.1.1.tar.gz",
 ]
 
 pytestmark = pytest.mark.skipif(shutil.which("cmake") is None, reason="cmake is not installed")
@@ -56,6 +59,7 @@ def test_cached_archives_are_verified_and_used_without_the_registry(tmp_path):
     assert (cache / "tree_sitter_bash-0.25.1" / "src" / "parser.c").exists()
     assert (cache / "tree_sitter_python-0.23.6" / "src" / "scanner.c").exists()
     assert (cache / "tree_sitter_javascript-0.25.0" / "src" / "parser.c").exists()
+    assert (cache / "tree_sitter_yaml-0.7.1" / "src" / "scanner.c").exists()
 
 
 @pytest.mark.skipif(not (USER_CACHE / ARCHIVES[0]).exists(), reason="the sources are not cached yet")

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "corvane/corvane.h"
+#include "parse_budget.h"
 #include "parse_tree.h"
 #include "text.h"
 #include "unicode.h"
@@ -62,22 +63,11 @@ constexpr std::uint32_t kMaxProgressReports = 10000;
 //   (100 ms with ASan + UBSan), the corpus lines at most 2.2 ms. Only lines far
 //   over a realistic count of operations can meet the backstop before the count,
 //   and only there can the outcome differ between builds.
-//   Sanitized builds stretch the backstop by their slowdown, so that realistic
-//   lines parse fully there as well, with the same margin.
+//   Sanitized builds stretch the backstop by their slowdown (parse_budget.h).
 constexpr std::size_t kTimedFromTheStartBytes = 4 * 1024;
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define CORVANE_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define CORVANE_SANITIZED 1
-#endif
-#endif
-#ifdef CORVANE_SANITIZED
-constexpr std::int64_t kSanitizerSlowdown = 5;
-#else
-constexpr std::int64_t kSanitizerSlowdown = 1;
-#endif
 constexpr std::int64_t kMaxParseNanoseconds = 250'000'000 * kSanitizerSlowdown;
+constexpr ParseLimits kBashLimits{kMaxProgressReports, kMaxParseNanoseconds,
+                                  kTimedFromTheStartBytes};
 
 // A line over the byte or pipe limit is also parsed piece by piece, so that a
 // command stays visible however much text follows it: pieces of at most 4 KiB,
@@ -166,36 +156,11 @@ ParseWarning parse_error(std::string_view message) {
   return found;
 }
 
-// The runtime refuses a grammar only when they were built for incompatible
-// language versions: a fault of the build, never of the input.
-[[noreturn]] void grammar_installation_failed(const TSLanguage* language) {
-  std::fprintf(stderr,
-               "failed to set tree-sitter-bash language: Incompatible language version %u. "
-               "Expected minimum %u, maximum %u\n",
-               static_cast<unsigned>(ts_language_abi_version(language)),
-               static_cast<unsigned>(TREE_SITTER_MIN_COMPATIBLE_LANGUAGE_VERSION),
-               static_cast<unsigned>(TREE_SITTER_LANGUAGE_VERSION));
-  std::abort();
-}
-
-struct ParserDeleter {
-  void operator()(TSParser* parser) const { ts_parser_delete(parser); }
-};
-using ParserPtr = std::unique_ptr<TSParser, ParserDeleter>;
-
-ParserPtr new_bash_parser() {
-  ParserPtr parser(ts_parser_new());
-  const TSLanguage* language = tree_sitter_bash();
-  if (!ts_parser_set_language(parser.get(), language)) grammar_installation_failed(language);
-  return parser;
-}
-
 // Creating a parser and installing the grammar costs more than parsing a typical
 // command line, so each thread keeps one; a call uses it from reset to return
 // and nothing else can run on it meanwhile.
 TSParser* thread_bash_parser() {
-  thread_local const ParserPtr parser = new_bash_parser();
-  ts_parser_reset(parser.get());
+  thread_local const ParserPtr parser = new_grammar_parser(tree_sitter_bash(), "bash");
   return parser.get();
 }
 
@@ -226,54 +191,9 @@ bool is_parsed(std::string_view command) {
   return command.size() <= kMaxParsedBytes && !has_too_many_pipes(command);
 }
 
-std::int64_t thread_cpu_nanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-// The work one parse has done, seen from the runtime's progress reports.
-struct ParseBudget {
-  std::uint32_t reports = 0;
-  std::int64_t start_ns = 0;
-
-  // A long line may spend a while before the first report; a short one is timed
-  // from its first report, so that most lines never read the clock.
-  explicit ParseBudget(std::size_t bytes) {
-    if (bytes >= kTimedFromTheStartBytes) start_ns = thread_cpu_nanoseconds();
-  }
-
-  bool is_spent() {
-    if (reports == 0 && start_ns == 0) start_ns = thread_cpu_nanoseconds();
-    if (++reports > kMaxProgressReports) return true;
-    return thread_cpu_nanoseconds() - start_ns > kMaxParseNanoseconds;
-  }
-};
-
-bool cancel_when_spent(TSParseState* state) {
-  return static_cast<ParseBudget*>(state->payload)->is_spent();
-}
-
-const char* read_command(void* payload, std::uint32_t byte, TSPoint /*position*/,
-                         std::uint32_t* bytes_read) {
-  const std::string_view command = *static_cast<const std::string_view*>(payload);
-  if (byte >= command.size()) {
-    *bytes_read = 0;
-    return "";
-  }
-  *bytes_read = static_cast<std::uint32_t>(command.size() - byte);
-  return command.data() + byte;
-}
-
-// Null when the budget ran out. The runtime keeps a cancelled parse to resume it;
-// the reset frees it at once instead of at the next call.
+// Null when the budget ran out.
 TreePtr parse_tree(std::string_view command, ParseBudget& budget) {
-  TSParser* parser = thread_bash_parser();
-  const TSInput input{&command, read_command, TSInputEncodingUTF8, nullptr};
-  const TSParseOptions options{&budget, cancel_when_spent};
-  TreePtr tree(ts_parser_parse_with_options(parser, nullptr, input, options));
-  if (!tree) ts_parser_reset(parser);
-  return tree;
+  return parse_within(thread_bash_parser(), command, budget);
 }
 
 // Where the piece that starts at `start` ends: after the last newline within the
@@ -294,7 +214,7 @@ std::size_t piece_end(std::string_view command, std::size_t start) {
 
 void add_pieces(std::string_view command, ParsedCommand& parsed) {
   const std::string_view covered = command.substr(0, kMaxParsedBytes);
-  ParseBudget budget(covered.size());
+  ParseBudget budget(covered.size(), kBashLimits);
   for (std::size_t start = 0; start < covered.size();) {
     const std::size_t end = piece_end(covered, start);
     const std::string_view piece = covered.substr(start, end - start);
@@ -335,7 +255,7 @@ ParsedLine parse_keeping_tree(std::string_view command) {
     add_pieces(command, parsed);
     return line;
   }
-  ParseBudget budget(command.size());
+  ParseBudget budget(command.size(), kBashLimits);
   line.tree = parse_tree(command, budget);
   if (!line.tree) {
     parsed = whole_line_segment(command, std::move(parsed.warnings));

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -35,6 +36,26 @@ inline std::optional<std::uint32_t> descriptor_number(std::string_view text) {
 constexpr std::string_view base_name(std::string_view executable) {
   const auto slash = executable.rfind('/');
   return slash == std::string_view::npos ? executable : executable.substr(slash + 1);
+}
+
+// A word as the shell must see it to receive it unchanged: as it is when it holds only
+// plain characters, single-quoted otherwise.
+inline std::string shell_quoted(std::string_view word) {
+  constexpr std::string_view kPlain =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./=:@%+,-";
+  if (!word.empty() && word.find_first_not_of(kPlain) == std::string_view::npos) {
+    return std::string(word);
+  }
+  std::string quoted = "'";
+  for (char c : word) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '\'';
+  return quoted;
 }
 
 }  // namespace corvane
