@@ -82,7 +82,7 @@ std::string digest(const std::vector<std::string>& lines, const ClassifyContext*
 }
 
 const std::filesystem::path kDigestFile =
-    std::filesystem::path(__FILE__).parent_path() / "corpus_digest.txt";
+    std::filesystem::path(CORVANE_TESTS_DIR) / "corpus_digest.txt";
 
 // "name hex" per line.
 std::map<std::string, std::string> recorded_digests() {

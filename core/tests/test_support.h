@@ -38,7 +38,7 @@ inline std::string repeat(std::string_view unit, std::size_t times) {
 //   CORVANE_WRITE_TABLES=1 ./build/dev/corvane_tests --gtest_filter='Tables*'
 inline void expect_rendered_table(std::string_view name, const std::string& rendered) {
   const std::filesystem::path file =
-      std::filesystem::path(__FILE__).parent_path() / "tables" / (std::string(name) + ".txt");
+      std::filesystem::path(CORVANE_TESTS_DIR) / "tables" / (std::string(name) + ".txt");
   if (std::getenv("CORVANE_WRITE_TABLES") != nullptr) {
     std::ofstream(file, std::ios::binary) << rendered;
     return;
