@@ -36,7 +36,26 @@ GuardDecision decision_of(const Row& row) {
   return row.effect == Effect::Proof ? GuardDecision::Allow : row.decision;
 }
 
+// A row that finds code hands it on: each example is judged through the code it carries
+// (the reason says "via ..."), or asked about by the row when the code cannot be read; a
+// near miss carries none.
+void expect_row_hands_code_on(const Row& row) {
+  const ClassifyContext context = example_context();
+  for (std::string_view line : row.examples) {
+    const GuardVerdict verdict = guard(line, &context);
+    EXPECT_NE(verdict.decision, GuardDecision::Allow) << describe(line, verdict);
+    EXPECT_TRUE(verdict.rule == row.id || verdict.reason.starts_with("via "))
+        << describe(line, verdict);
+  }
+  for (std::string_view line : row.near_misses) {
+    const GuardVerdict verdict = guard(line, &context);
+    EXPECT_NE(verdict.rule, row.id) << describe(line, verdict);
+    EXPECT_TRUE(verdict.inner.empty()) << describe(line, verdict);
+  }
+}
+
 void expect_row_decides(const Row& row) {
+  if (row.effect == Effect::Runs) return expect_row_hands_code_on(row);
   const ClassifyContext context = example_context();
   for (std::string_view line : row.examples) {
     const GuardVerdict verdict = guard(line, &context);

@@ -138,7 +138,11 @@ void take(const Row& row, const Invocation& in, Findings& out) {
       if (out.proof == nullptr && proof_holds(row, in)) out.proof = &row;
       return;
     case Effect::Runs:
-      if (row.code != nullptr) row.code(in, out.code);
+      if (row.code != nullptr) {
+        const std::size_t first = out.code.size();
+        row.code(in, out.code);
+        for (std::size_t k = first; k < out.code.size(); ++k) out.code[k].rule = row.id;
+      }
       return;
   }
 }
