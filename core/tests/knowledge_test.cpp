@@ -36,26 +36,26 @@ GuardDecision decision_of(const Row& row) {
   return row.effect == Effect::Proof ? GuardDecision::Allow : row.decision;
 }
 
-// A row that finds code hands it on: each example is judged through the code it carries
-// (the reason says "via ..."), or asked about by the row when the code cannot be read; a
-// near miss carries none.
-void expect_row_hands_code_on(const Row& row) {
+// A row that hands code to the guard decides nothing itself: its examples run a line
+// that the guard judges as an inner line (and denies); its near misses run none.
+void expect_row_runs(const Row& row) {
   const ClassifyContext context = example_context();
   for (std::string_view line : row.examples) {
     const GuardVerdict verdict = guard(line, &context);
-    EXPECT_NE(verdict.decision, GuardDecision::Allow) << describe(line, verdict);
-    EXPECT_TRUE(verdict.rule == row.id || verdict.reason.starts_with("via "))
-        << describe(line, verdict);
+    EXPECT_FALSE(verdict.inner.empty()) << describe(line, verdict);
+    EXPECT_EQ(verdict.decision, row.decision) << describe(line, verdict);
   }
   for (std::string_view line : row.near_misses) {
     const GuardVerdict verdict = guard(line, &context);
-    EXPECT_NE(verdict.rule, row.id) << describe(line, verdict);
     EXPECT_TRUE(verdict.inner.empty()) << describe(line, verdict);
   }
 }
 
 void expect_row_decides(const Row& row) {
-  if (row.effect == Effect::Runs) return expect_row_hands_code_on(row);
+  if (row.effect == Effect::Runs) {
+    expect_row_runs(row);
+    return;
+  }
   const ClassifyContext context = example_context();
   for (std::string_view line : row.examples) {
     const GuardVerdict verdict = guard(line, &context);
@@ -77,7 +77,8 @@ TEST(Knowledge, EveryRowDecidesItsExamplesAndNotItsNearMisses) {
   }
   expect_row_decides(kForkBomb);
   expect_row_decides(kDestroyingVerb);
-  for (const Row* row : {&kDownloadRun, &kSecretToNetwork, &kEnvironmentToNetwork}) {
+  for (const Row* row :
+       {&kDownloadRun, &kSecretToNetwork, &kEnvironmentToNetwork, &kReverseShell}) {
     expect_row_decides(*row);
   }
 }
