@@ -158,10 +158,9 @@ void take(const Row& row, const Invocation& in, Findings& out) {
   }
 }
 
-void match_program(const Program& program, const SimpleCommand& command, const Place& place,
-                   Findings& out) {
+void match_program(const Program& program, std::optional<std::size_t> at,
+                   const SimpleCommand& command, const Place& place, Findings& out) {
   const std::span<const Word> words = command.args();
-  const std::optional<std::size_t> at = verb_at(words, program.global);
   const OptionSpec& options = program.options != nullptr ? *program.options : kNoOptions;
   // Rows of one verb follow each other: the words after it are parsed once for them.
   std::optional<std::span<const Word>> parsed_for;
@@ -237,7 +236,17 @@ Findings match_command(const SimpleCommand& command, const Place& place) {
   // Wrappers and interpreters are known too: what they run is judged as an inner line.
   out.known =
       !programs.empty() || find_wrapper(name) != nullptr || find_interpreter(name) != nullptr;
-  for (const Program* program : programs) match_program(*program, command, place, out);
+  // Programs of one name that share their global options (git's subcommands) find the
+  // verb once.
+  const OptionSpec* global_read = nullptr;
+  std::optional<std::size_t> at;
+  for (const Program* program : programs) {
+    if (program->global == nullptr || program->global != global_read) {
+      at = verb_at(command.args(), program->global);
+      global_read = program->global;
+    }
+    match_program(*program, at, command, place, out);
+  }
   if (!out.known && names_destroying_verb(command)) raise_floor(out, Finding::of(kDestroyingVerb));
   return out;
 }
