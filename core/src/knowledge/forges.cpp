@@ -262,7 +262,8 @@ bool sets_shell_alias(const Invocation& in) {
 bool sets_program(const Invocation& in) {
   if (in.parsed.operands.size() < 2) return false;
   const std::string_view key = in.args[in.parsed.operands[0]].value;
-  return key == "editor" || key == "pager" || key == "browser";
+  return (key == "editor" || key == "pager" || key == "browser") &&
+         !in.args[in.parsed.operands[1]].value.empty();
 }
 
 void code_of_config(const Invocation& in, std::vector<Code>& out) {
@@ -694,7 +695,7 @@ constexpr Row kGhMisc[] = {
      .check = sets_program,
      .description = "sets the editor, pager or browser that later gh commands run",
      .examples = kWords<"gh config set editor vim", "gh config set pager 'delta --side-by-side'">,
-     .near_misses = kWords<"gh config set git_protocol ssh">},
+     .near_misses = kWords<"gh config set git_protocol ssh", "gh config set editor \"\"">},
     {.id = "forges.gh-config-runs",
      .verb = "config set",
      .effect = Effect::Runs,
@@ -911,9 +912,10 @@ constexpr Row kArgo[] = {
      .verb = "app sync",
      .decision = kAsk,
      .any_of = kWords<"--prune", "--force", "--replace">,
+     .none_of = kWords<"--dry-run", "--preview-changes">,
      .description = "argocd app sync --prune deletes live resources missing from git",
      .examples = kWords<"argocd app sync web --prune">,
-     .near_misses = kWords<"argocd app sync web">},
+     .near_misses = kWords<"argocd app sync web", "argocd app sync web --dry-run --prune">},
 };
 
 constexpr Row kTkn[] = {
