@@ -1,5 +1,6 @@
 // Forges and CI/CD: GitHub's gh and hub, GitLab's glab and server tools, Gitea's tea,
-// Jenkins' CLI, CircleCI, Travis, Argo Workflows and Argo CD, Tekton, Drone and Concourse.
+// Jenkins' CLI, CircleCI, Travis, Argo Workflows and Argo CD, Tekton, Drone, Concourse and
+// the Buildkite agent.
 // What is deleted there (repositories, releases, secrets, issues) cannot be brought back:
 // denied; what can be undone (an archive, a disabled workflow, a cancelled run) and what
 // publishes or grants access (a public repository, a release, a new SSH key) is asked;
@@ -20,7 +21,6 @@ constexpr GuardDecision kAsk = GuardDecision::Ask;
 // flags anywhere after the subcommand and never abbreviate them.
 
 constexpr OptionSpec kVerbFirst{"", {}, {}, false, false};
-constexpr auto kRepoValue = kWords<"repo", "hostname", "json", "jq", "template">;
 
 // gh pr and gh issue (-r, -c, -d, -w, -e, -f, -y are flags in the commands that matter).
 constexpr auto kGhPrValue =
@@ -987,6 +987,21 @@ constexpr Row kTea[] = {
      .near_misses = kWords<"tea repos ls">},
 };
 
+constexpr Row kBuildkite[] = {
+    {.id = "forges.buildkite-secret",
+     .verb = "secret|oidc get|request-token",
+     .description = "buildkite-agent prints a secret or a signed token of the build",
+     .examples =
+         kWords<"buildkite-agent secret get DEPLOY_KEY", "buildkite-agent oidc request-token">},
+    {.id = "forges.buildkite-upload-secret",
+     .verb = "artifact upload",
+     .check = operand_is_secret,
+     .description = "uploads a secret file as a build artifact",
+     .examples = kWords<"buildkite-agent artifact upload .env",
+                        "buildkite-agent artifact upload ~/.ssh/id_rsa">,
+     .near_misses = kWords<"buildkite-agent artifact upload 'dist/*.tar.gz'">},
+};
+
 constexpr Program kPrograms[] = {
     {"gh", &kGhGlobal, &kNoOptions, kGhNoVerb},
     {"gh", &kGhGlobal, &kGhPrOptions, kGhPr},
@@ -1014,6 +1029,7 @@ constexpr Program kPrograms[] = {
     {"gitlab-backup", &kVerbFirst, &kNoOptions, kGitlabServer},
     {"gitlab-runner", &kVerbFirst, &kNoOptions, kGitlabServer},
     {"tea", &kVerbFirst, &kTeaOptions, kTea},
+    {"buildkite-agent", &kVerbFirst, &kNoOptions, kBuildkite},
 };
 
 }  // namespace
