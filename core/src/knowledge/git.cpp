@@ -1124,7 +1124,6 @@ constexpr Row kClean[] = {
      .near_misses = kWords<"git clean -fdx", "git clean -fX -e '*'">},
 };
 
-
 // The remote end runs a program these options name; clone -c persists settings.
 constexpr Row transport_runs(std::string_view verb) {
   return {
