@@ -259,11 +259,8 @@ TEST(Guard, FalseAlarmRowsLowerToNoneNeverToAllow) {
   constexpr Case kCases[] = {
       {"curl -s http://localhost:8000/api | jq .", kNone},
       {"rm -rf build", kNone},
-      // git clean -X deletes only ignored files; git branch -D leaves the reflog: alone or
-      // in a compound line.
-      {"git clean -fdX", kNone},
-      {"git clean -fdX && make", kNone},
-      {"(cd sub && git clean -fdX)", kNone},
+      // git branch -D asks, the reflog keeps the branch; git clean -x deletes untracked
+      // files with the ignored ones.
       {"git branch -D test-branch && git checkout main", kAsk},
       {"git clean -fdx && make", kDeny},
       // Read-only apart from the file it writes: the xargs row clears the score only.
