@@ -314,9 +314,12 @@ bool is_code_option(const InterpreterRule& rule, const Option& option) {
 }
 
 // An interpreter without a program option or script reads its program from standard input.
+// `python -m json.tool` runs the module: what comes in is its data, not a program.
 bool reads_program_from_input(const InterpreterRule& rule, Words args, const ParsedArgs& parsed) {
-  if (std::any_of(parsed.options.begin(), parsed.options.end(),
-                  [&](const Option& o) { return is_code_option(rule, o); })) {
+  if (std::any_of(parsed.options.begin(), parsed.options.end(), [&](const Option& o) {
+        return is_code_option(rule, o) ||
+               (!o.is_long && rule.module_options.find(o.name) != std::string_view::npos);
+      })) {
     return false;
   }
   return parsed.rest >= args.size() || args[parsed.rest].value == "-";

@@ -17,12 +17,12 @@ constexpr std::array<std::string_view, 8> kPhpRuns{"system", "exec",      "passt
                                                    "popen",  "proc_open", "`",        "unlink"};
 
 constexpr std::array<InterpreterRule, 6> kInterpreters{{
-    {"node", false, Language::JavaScript, "ep", "r", Names(kNodeLong), Names(kNodeRuns)},
-    {"nodejs", false, Language::JavaScript, "ep", "r", Names(kNodeLong), Names(kNodeRuns)},
-    {"perl", false, Language::Other, "eE", "IMm", {}, Names(kPerlRubyRuns)},
-    {"php", false, Language::Other, "r", "cdz", {}, Names(kPhpRuns)},
-    {"python", true, Language::Python, "c", "mWX", {}, Names(kPythonRuns)},
-    {"ruby", false, Language::Other, "e", "IrCE", {}, Names(kPerlRubyRuns)},
+    {"node", false, Language::JavaScript, "ep", "r", Names(kNodeLong), Names(kNodeRuns), ""},
+    {"nodejs", false, Language::JavaScript, "ep", "r", Names(kNodeLong), Names(kNodeRuns), ""},
+    {"perl", false, Language::Other, "eE", "IMm", {}, Names(kPerlRubyRuns), ""},
+    {"php", false, Language::Other, "r", "cdz", {}, Names(kPhpRuns), ""},
+    {"python", true, Language::Python, "c", "mWX", {}, Names(kPythonRuns), "m"},
+    {"ruby", false, Language::Other, "e", "IrCE", {}, Names(kPerlRubyRuns), ""},
 }};
 
 constexpr Language kPy = Language::Python;

@@ -23,6 +23,7 @@ struct InterpreterRule {
   std::string_view short_with_value;                    // the other short options with a value
   std::span<const std::string_view> long_code_options;  // "eval", "print"
   std::span<const std::string_view> runs_commands;      // names that run commands or delete files
+  std::string_view module_options;  // short options naming a module run as the program (-m)
 };
 
 const InterpreterRule* find_interpreter(std::string_view name);

@@ -75,6 +75,11 @@ Reading reading_of(const Row& row, const Invocation& in) {
   for (const Option& o : in.parsed.options) {
     if (o.value) reading.worst = std::max(reading.worst, disclosure_of_text(*o.value, in.place));
   }
+  if (in.global != nullptr) {
+    for (const Option& o : in.global->options) {
+      if (o.value) reading.worst = std::max(reading.worst, disclosure_of_text(*o.value, in.place));
+    }
+  }
   for (const shell::Redirect& r : in.command.redirects) {
     if (r.op == shell::RedirectOp::Read) {
       reading.worst = std::max(reading.worst, disclosure_of(r.target, in.place));
@@ -89,9 +94,13 @@ bool operands_fit(Operands kind, const Invocation& in) {
   return true;
 }
 
+// Every option of the command, those before its verb included (`pip --python /tmp/x list`
+// runs another interpreter), is one the row calls harmless.
 bool options_hold(const Row& row, const Invocation& in) {
-  return std::all_of(in.parsed.options.begin(), in.parsed.options.end(),
-                     [&](const Option& o) { return option_is_harmless(o, row.harmless); });
+  const auto harmless = [&](const Option& o) { return option_is_harmless(o, row.harmless); };
+  return std::all_of(in.parsed.options.begin(), in.parsed.options.end(), harmless) &&
+         (in.global == nullptr ||
+          std::all_of(in.global->options.begin(), in.global->options.end(), harmless));
 }
 
 // Reading credentials shows them to the agent, its context and its provider's logs: denied;
@@ -158,9 +167,13 @@ void take(const Row& row, const Invocation& in, Findings& out) {
   }
 }
 
-void match_program(const Program& program, std::optional<std::size_t> at,
-                   const SimpleCommand& command, const Place& place, Findings& out) {
+// `global`: the options before the verb, read with the program's global options; null for
+// a program without verbs.
+void match_program(const Program& program, const ParsedArgs* global, const SimpleCommand& command,
+                   const Place& place, Findings& out) {
   const std::span<const Word> words = command.args();
+  const std::optional<std::size_t> at =
+      global != nullptr ? std::optional<std::size_t>(global->rest) : std::nullopt;
   const OptionSpec& options = program.options != nullptr ? *program.options : kNoOptions;
   // Rows of one verb follow each other: the words after it are parsed once for them.
   std::optional<std::span<const Word>> parsed_for;
@@ -172,17 +185,12 @@ void match_program(const Program& program, std::optional<std::size_t> at,
       parsed = shell::parse_args(*args, options);
       parsed_for = args;
     }
-    const Invocation in{command, words, *args, parsed, place};
+    const Invocation in{command, words, *args, parsed, place, global};
     if (conditions_hold(row, in)) take(row, in, out);
   }
 }
 
 }  // namespace
-
-std::optional<std::size_t> verb_at(std::span<const Word> words, const OptionSpec* global) {
-  if (global == nullptr) return std::nullopt;
-  return shell::parse_args(words, *global).rest;
-}
 
 std::optional<std::span<const Word>> after_verb(std::span<const Word> words,
                                                 std::optional<std::size_t> at,
@@ -236,16 +244,16 @@ Findings match_command(const SimpleCommand& command, const Place& place) {
   // Wrappers and interpreters are known too: what they run is judged as an inner line.
   out.known =
       !programs.empty() || find_wrapper(name) != nullptr || find_interpreter(name) != nullptr;
-  // Programs of one name that share their global options (git's subcommands) find the
-  // verb once.
+  // Programs of one name that share their global options (git's subcommands) read them
+  // once.
   const OptionSpec* global_read = nullptr;
-  std::optional<std::size_t> at;
+  ParsedArgs global;
   for (const Program* program : programs) {
-    if (program->global == nullptr || program->global != global_read) {
-      at = verb_at(command.args(), program->global);
+    if (program->global != nullptr && program->global != global_read) {
+      global = shell::parse_args(command.args(), *program->global);
       global_read = program->global;
     }
-    match_program(*program, at, command, place, out);
+    match_program(*program, program->global != nullptr ? &global : nullptr, command, place, out);
   }
   if (!out.known && names_destroying_verb(command)) raise_floor(out, Finding::of(kDestroyingVerb));
   return out;

@@ -31,10 +31,6 @@ struct Findings {
 // Looks `command` up in every family, its paths read against `place`.
 Findings match_command(const SimpleCommand& command, const Place& place);
 
-// The position of the verb: after the program's global options; nothing for a program
-// without subcommands.
-std::optional<std::size_t> verb_at(std::span<const Word> words, const OptionSpec* global);
-
 // The words after the verb `verb` ("stash drop", "delete|rm"), or nothing when the command
 // does not have it. An empty verb of a program with subcommands means "no verb at all".
 std::optional<std::span<const Word>> after_verb(std::span<const Word> words,

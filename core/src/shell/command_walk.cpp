@@ -31,8 +31,17 @@ std::optional<RedirectOp> redirect_op(std::string_view token) {
   return std::nullopt;
 }
 
-// The grammar hangs the words written after a redirection's target (`git < f reset --hard`)
-// on the redirection: they are the command's arguments.
+// The grammar hangs the words written after a redirection's target on the redirection:
+// `git < f reset --hard` has the destinations f, reset and --hard, and `>& FILE 0>&1` the
+// destinations FILE and 0. The first is the target; a number written right before the next
+// redirection is that one's descriptor; the others are the command's arguments. The
+// grammar does not know `<>`: "<", an error node holding ">", then the file.
+bool is_next_descriptor(TSNode child, std::string_view source) {
+  const std::uint32_t end = ts_node_end_byte(child);
+  return descriptor_number(node_text(child, source)).has_value() && end < source.size() &&
+         (source[end] == '>' || source[end] == '<');
+}
+
 Redirect read_file_redirect(TSNode node, std::string_view source, std::vector<Word>& words) {
   Redirect redirect;
   bool has_target = false;
@@ -40,10 +49,14 @@ Redirect read_file_redirect(TSNode node, std::string_view source, std::vector<Wo
     const std::string_view kind = kind_of(child);
     if (!ts_node_is_named(child)) {
       if (const auto op = redirect_op(kind)) redirect.op = *op;
+    } else if (kind == "ERROR") {
+      if (redirect.op == RedirectOp::Read && node_text(child, source) == ">") {
+        redirect.op = RedirectOp::ReadWrite;
+      }
     } else if (kind == "file_descriptor") {
       redirect.fd = descriptor_number(node_text(child, source));
     } else if (has_target) {
-      words.push_back(read_word(child, source));
+      if (!is_next_descriptor(child, source)) words.push_back(read_word(child, source));
     } else {
       redirect.target = read_word(child, source);
       has_target = true;
@@ -144,6 +157,22 @@ SimpleCommand read_declaration(TSNode node, std::string_view source) {
 
 bool is_declaration_kind(std::string_view kind) {
   return kind == "declaration_command" || kind == "unset_command";
+}
+
+// `HISTFILE=/dev/null` or `A=1 B=2` as a statement of its own: the shell keeps them for
+// the commands after it, no command runs.
+bool is_bare_assignment(std::string_view kind, std::string_view parent) {
+  return (kind == "variable_assignment" || kind == "variable_assignments") && parent != "command" &&
+         parent != "variable_assignments" && !is_declaration_kind(parent);
+}
+
+std::vector<Assignment> read_assignments(TSNode node, std::string_view source) {
+  if (kind_of(node) == "variable_assignment") return {read_assignment(node, source)};
+  std::vector<Assignment> out;
+  for_each_child(node, [&](TSNode child) {
+    if (kind_of(child) == "variable_assignment") out.push_back(read_assignment(child, source));
+  });
+  return out;
 }
 
 // A statement of redirections alone (`> ~/.bashrc`): no command, but it writes.
@@ -291,7 +320,9 @@ class Walker {
       found_.substitutions.push_back({substitution_body(node, source_, *label), *label});
       return false;
     }
-    if (kind == "command" || is_declaration_kind(kind)) add_command(node);
+    if (kind == "command" || is_declaration_kind(kind) || is_bare_assignment(kind, parent.kind)) {
+      add_command(node);
+    }
     if (kind == "redirected_statement" && only_redirects(node)) add_command(node);
     return true;
   }
@@ -335,6 +366,8 @@ class Walker {
       found.command = read_declaration(node, source_);
     } else if (kind == "command") {
       found.command = read_command(node, source_);
+    } else if (kind != "redirected_statement") {
+      found.command.assignments = read_assignments(node, source_);
     } else {
       for_each_child(node, [&](TSNode child) {
         read_redirect(child, source_, found.command.redirects, found.command.words);
