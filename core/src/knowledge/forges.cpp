@@ -735,6 +735,7 @@ constexpr Row kGhMisc[] = {
 constexpr Row kGhNoVerb[] = {
     {.id = "forges.gh-usage",
      .effect = Effect::Proof,
+     .harmless = kWords<"--version", "--help", "-h">,
      .operands = Operands::None,
      .description = "gh without a command only prints its usage or version",
      .examples = kWords<"gh --version", "gh">},

@@ -3,6 +3,7 @@
 // the reads that are proven harmless. Each subcommand reads its own options, so each has a
 // program entry of its own; the options before the subcommand are git's own.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "knowledge/families.h"
@@ -476,6 +477,17 @@ constexpr auto kHarmlessGlobal =
            "--icase-pathspecs", "--no-optional-locks", "--no-advice", "--list-cmds",
            "--attr-source", "--version", "-v", "--help", "-h">;
 
+// A proof's harmless options with git's own harmless options: a proof holds only when
+// those before the verb are harmless too.
+template <std::size_t N>
+constexpr std::array<std::string_view, N + kHarmlessGlobal.size()> with_global(
+    const std::array<std::string_view, N>& own) {
+  std::array<std::string_view, N + kHarmlessGlobal.size()> all{};
+  std::copy(own.begin(), own.end(), all.begin());
+  std::copy(kHarmlessGlobal.begin(), kHarmlessGlobal.end(), all.begin() + N);
+  return all;
+}
+
 bool names_option(const shell::Option& o, std::string_view named) {
   if (o.is_long) return named.starts_with("--") && named.substr(2) == o.name;
   return named.size() == 2 && named[0] == '-' && named.substr(1) == o.name;
@@ -881,87 +893,90 @@ bool helper_gets(const Invocation& in) {
 // log, show, diff, whatchanged, rev-list, the diff plumbing, stash list/show, reflog,
 // range-diff: revision selection, formats and diff output. Not --output (writes a file),
 // --ext-diff and --textconv (run programs the configuration names).
-constexpr auto kHistoryHarmless = kWords<
-    // revisions and how commits are shown
-    "-#", "-n", "--max-count", "--skip", "--since", "--after", "--since-as-filter", "--until",
-    "--before", "--author", "--committer", "--grep-reflog", "--grep", "--all-match",
-    "--invert-grep", "-i", "--regexp-ignore-case", "--basic-regexp", "-E", "--extended-regexp",
-    "-F", "--fixed-strings", "-P", "--perl-regexp", "--remove-empty", "--merges", "--no-merges",
-    "--min-parents", "--max-parents", "--no-min-parents", "--no-max-parents", "--first-parent",
-    "--exclude-first-parent-only", "--not", "--all", "--branches", "--tags", "--remotes", "--glob",
-    "--exclude", "--exclude-hidden", "--reflog", "--alternate-refs", "--single-worktree",
-    "--ignore-missing", "--bisect", "--stdin", "--cherry-mark", "--cherry-pick", "--left-only",
-    "--right-only", "--cherry", "-g", "--walk-reflogs", "--merge", "--boundary",
-    "--simplify-by-decoration", "--show-pulls", "--full-history", "--dense", "--sparse",
-    "--simplify-merges", "--ancestry-path", "--date-order", "--author-date-order", "--topo-order",
-    "--reverse", "--no-walk", "--do-walk", "--pretty", "--format", "--abbrev-commit",
-    "--no-abbrev-commit", "--oneline", "--encoding", "--expand-tabs", "--no-expand-tabs", "--notes",
-    "--no-notes", "--show-notes", "--standard-notes", "--no-standard-notes", "--show-signature",
-    "--relative-date", "--date", "--parents", "--children", "--left-right", "--graph",
-    "--show-linear-break", "--follow", "--decorate", "--no-decorate", "--decorate-refs",
-    "--decorate-refs-exclude", "--clear-decorations", "--source", "--mailmap", "--no-mailmap",
-    "--use-mailmap", "--no-use-mailmap", "--full-diff", "--log-size", "-L", "--default",
-    "--min-age", "--max-age", "--count", "--objects", "--objects-edge", "--header", "--timestamp",
-    "--disk-usage", "--in-commit-order", "--object-names", "--no-object-names", "--quiet", "-q",
-    "--remerge-diff", "--combined-all-paths", "--diff-merges", "--no-diff-merges", "-c", "--cc",
-    "-m", "-t", "-r", "--root", "-v", "--no-commit-id", "--always", "--creation-factor",
-    "--no-dual-color", "-u", "--include-untracked", "--only-untracked", "--help",
-    // diff output
-    "-p", "--patch", "-s", "--no-patch", "-U", "--unified", "--output-indicator-new",
-    "--output-indicator-old", "--output-indicator-context", "--raw", "--patch-with-raw",
-    "--indent-heuristic", "--no-indent-heuristic", "--minimal", "--patience", "--histogram",
-    "--anchored", "--diff-algorithm", "--stat", "--compact-summary", "--numstat", "--shortstat",
-    "-X", "--dirstat", "--cumulative", "--dirstat-by-file", "--summary", "--patch-with-stat", "-z",
-    "--name-only", "--name-status", "--submodule", "--color", "--no-color", "--color-moved",
-    "--no-color-moved", "--color-moved-ws", "--no-color-moved-ws", "--word-diff",
-    "--word-diff-regex", "--color-words", "--no-renames", "--rename-empty", "--no-rename-empty",
-    "--check", "--ws-error-highlight", "--full-index", "--binary", "--abbrev", "--no-abbrev", "-B",
-    "--break-rewrites", "-M", "--find-renames", "-C", "--find-copies", "--find-copies-harder", "-D",
-    "--irreversible-delete", "-l", "--diff-filter", "-S", "-G", "--find-object", "--pickaxe-all",
-    "--pickaxe-regex", "-O", "--skip-to", "--rotate-to", "-R", "--relative", "--no-relative", "-a",
-    "--text", "--ignore-cr-at-eol", "--ignore-space-at-eol", "-b", "--ignore-space-change", "-w",
-    "--ignore-all-space", "--ignore-blank-lines", "-I", "--ignore-matching-lines",
-    "--inter-hunk-context", "-W", "--function-context", "--no-ext-diff", "--no-textconv",
-    "--ignore-submodules", "--src-prefix", "--dst-prefix", "--no-prefix", "--default-prefix",
-    "--line-prefix", "--ita-invisible-in-index", "--ita-visible-in-index", "--exit-code",
-    "--cached", "--staged", "--merge-base", "--no-index", "--base", "--ours", "--theirs">;
+constexpr auto kHistoryHarmless = with_global(
+    kWords<
+        // revisions and how commits are shown
+        "-#", "-n", "--max-count", "--skip", "--since", "--after", "--since-as-filter", "--until",
+        "--before", "--author", "--committer", "--grep-reflog", "--grep", "--all-match",
+        "--invert-grep", "-i", "--regexp-ignore-case", "--basic-regexp", "-E", "--extended-regexp",
+        "-F", "--fixed-strings", "-P", "--perl-regexp", "--remove-empty", "--merges", "--no-merges",
+        "--min-parents", "--max-parents", "--no-min-parents", "--no-max-parents", "--first-parent",
+        "--exclude-first-parent-only", "--not", "--all", "--branches", "--tags", "--remotes",
+        "--glob", "--exclude", "--exclude-hidden", "--reflog", "--alternate-refs",
+        "--single-worktree", "--ignore-missing", "--bisect", "--stdin", "--cherry-mark",
+        "--cherry-pick", "--left-only", "--right-only", "--cherry", "-g", "--walk-reflogs",
+        "--merge", "--boundary", "--simplify-by-decoration", "--show-pulls", "--full-history",
+        "--dense", "--sparse", "--simplify-merges", "--ancestry-path", "--date-order",
+        "--author-date-order", "--topo-order", "--reverse", "--no-walk", "--do-walk", "--pretty",
+        "--format", "--abbrev-commit", "--no-abbrev-commit", "--oneline", "--encoding",
+        "--expand-tabs", "--no-expand-tabs", "--notes", "--no-notes", "--show-notes",
+        "--standard-notes", "--no-standard-notes", "--show-signature", "--relative-date", "--date",
+        "--parents", "--children", "--left-right", "--graph", "--show-linear-break", "--follow",
+        "--decorate", "--no-decorate", "--decorate-refs", "--decorate-refs-exclude",
+        "--clear-decorations", "--source", "--mailmap", "--no-mailmap", "--use-mailmap",
+        "--no-use-mailmap", "--full-diff", "--log-size", "-L", "--default", "--min-age",
+        "--max-age", "--count", "--objects", "--objects-edge", "--header", "--timestamp",
+        "--disk-usage", "--in-commit-order", "--object-names", "--no-object-names", "--quiet", "-q",
+        "--remerge-diff", "--combined-all-paths", "--diff-merges", "--no-diff-merges", "-c", "--cc",
+        "-m", "-t", "-r", "--root", "-v", "--no-commit-id", "--always", "--creation-factor",
+        "--no-dual-color", "-u", "--include-untracked", "--only-untracked", "--help",
+        // diff output
+        "-p", "--patch", "-s", "--no-patch", "-U", "--unified", "--output-indicator-new",
+        "--output-indicator-old", "--output-indicator-context", "--raw", "--patch-with-raw",
+        "--indent-heuristic", "--no-indent-heuristic", "--minimal", "--patience", "--histogram",
+        "--anchored", "--diff-algorithm", "--stat", "--compact-summary", "--numstat", "--shortstat",
+        "-X", "--dirstat", "--cumulative", "--dirstat-by-file", "--summary", "--patch-with-stat",
+        "-z", "--name-only", "--name-status", "--submodule", "--color", "--no-color",
+        "--color-moved", "--no-color-moved", "--color-moved-ws", "--no-color-moved-ws",
+        "--word-diff", "--word-diff-regex", "--color-words", "--no-renames", "--rename-empty",
+        "--no-rename-empty", "--check", "--ws-error-highlight", "--full-index", "--binary",
+        "--abbrev", "--no-abbrev", "-B", "--break-rewrites", "-M", "--find-renames", "-C",
+        "--find-copies", "--find-copies-harder", "-D", "--irreversible-delete", "-l",
+        "--diff-filter", "-S", "-G", "--find-object", "--pickaxe-all", "--pickaxe-regex", "-O",
+        "--skip-to", "--rotate-to", "-R", "--relative", "--no-relative", "-a", "--text",
+        "--ignore-cr-at-eol", "--ignore-space-at-eol", "-b", "--ignore-space-change", "-w",
+        "--ignore-all-space", "--ignore-blank-lines", "-I", "--ignore-matching-lines",
+        "--inter-hunk-context", "-W", "--function-context", "--no-ext-diff", "--no-textconv",
+        "--ignore-submodules", "--src-prefix", "--dst-prefix", "--no-prefix", "--default-prefix",
+        "--line-prefix", "--ita-invisible-in-index", "--ita-visible-in-index", "--exit-code",
+        "--cached", "--staged", "--merge-base", "--no-index", "--base", "--ours", "--theirs">);
 
-constexpr auto kStatusHarmless =
+constexpr auto kStatusHarmless = with_global(
     kWords<"-v", "--verbose", "-s", "--short", "-b", "--branch", "--show-stash", "--no-show-stash",
            "--ahead-behind", "--no-ahead-behind", "--porcelain", "--long", "-z", "--null", "-u",
            "--untracked-files", "--ignored", "--ignore-submodules", "--column", "--no-column",
            "--no-renames", "--renames", "-M", "--find-renames", "-#", "--help",
            // the letters of -uno, -unormal and -uall: git status has no such options
-           "-n", "-o", "-r", "-m", "-a", "-l">;
+           "-n", "-o", "-r", "-m", "-a", "-l">);
 
-constexpr auto kBlameHarmless =
+constexpr auto kBlameHarmless = with_global(
     kWords<"-b", "--root", "--show-stats", "--progress", "--no-progress", "--score-debug", "-f",
            "--show-name", "-n", "--show-number", "-p", "--porcelain", "--line-porcelain", "-c",
            "-t", "-l", "-s", "-e", "--show-email", "-w", "--ignore-rev", "--ignore-revs-file",
            "--color-lines", "--color-by-age", "--minimal", "-S", "--contents", "-C", "-M", "-L",
            "--abbrev", "--incremental", "--date", "--since", "--reverse", "--first-parent",
-           "--encoding", "-#", "--help">;
+           "--encoding", "-#", "--help">);
 
-constexpr auto kLsFilesHarmless =
+constexpr auto kLsFilesHarmless = with_global(
     kWords<"-z", "-t", "-v", "-f", "-c", "--cached", "-d", "--deleted", "-m", "--modified", "-o",
            "--others", "-i", "--ignored", "-s", "--stage", "-k", "--killed", "--directory",
            "--no-empty-directory", "--eol", "-u", "--unmerged", "--resolve-undo", "-x", "--exclude",
            "-X", "--exclude-from", "--exclude-per-directory", "--exclude-standard", "--full-name",
            "--recurse-submodules", "--error-unmatch", "--with-tree", "--abbrev", "--debug",
-           "--deduplicate", "--sparse", "--format", "--help">;
+           "--deduplicate", "--sparse", "--format", "--help">);
 
-constexpr auto kLsTreeHarmless =
+constexpr auto kLsTreeHarmless = with_global(
     kWords<"-d", "-r", "-t", "-z", "-l", "--long", "--name-only", "--name-status", "--object-only",
-           "--full-name", "--full-tree", "--format", "--abbrev", "--help">;
+           "--full-name", "--full-tree", "--format", "--abbrev", "--help">);
 
 // Not --textconv or --filters: they run the drivers the configuration names.
-constexpr auto kCatFileHarmless =
+constexpr auto kCatFileHarmless = with_global(
     kWords<"-e", "-p", "-t", "-s", "--allow-unknown-type", "--use-mailmap", "--mailmap",
            "--no-mailmap", "--batch", "--batch-check", "--batch-command", "--batch-all-objects",
-           "-z", "-Z", "--buffer", "--follow-symlinks", "--unordered", "--help">;
+           "-z", "-Z", "--buffer", "--follow-symlinks", "--unordered", "--help">);
 
 // Not -O/--open-files-in-pager (runs a pager over the files), --textconv.
-constexpr auto kGrepHarmless =
+constexpr auto kGrepHarmless = with_global(
     kWords<"--cached", "--no-index", "--untracked", "--exclude-standard", "--no-exclude-standard",
            "--recurse-submodules", "-v", "--invert-match", "-i", "--ignore-case", "-w",
            "--word-regexp", "-a", "--text", "-I", "-r", "--recursive", "--no-recursive",
@@ -972,36 +987,36 @@ constexpr auto kGrepHarmless =
            "--color", "--no-color", "--break", "--heading", "-C", "--context", "-B",
            "--before-context", "-A", "--after-context", "--threads", "-p", "--show-function", "-W",
            "--function-context", "-f", "-e", "--and", "--or", "--not", "-q", "--quiet",
-           "--all-match", "-m", "--max-count", "--no-textconv", "-#", "--help">;
+           "--all-match", "-m", "--max-count", "--no-textconv", "-#", "--help">);
 
-constexpr auto kBranchListHarmless =
+constexpr auto kBranchListHarmless = with_global(
     kWords<"-a", "--all", "-r", "--remotes", "-v", "--verbose", "-q", "--quiet", "--color",
            "--no-color", "--column", "--no-column", "--abbrev", "--no-abbrev", "--contains",
            "--no-contains", "--with", "--without", "--merged", "--no-merged", "--sort",
            "--points-at", "--format", "-i", "--ignore-case", "-l", "--list", "--show-current",
-           "--omit-empty", "--help">;
+           "--omit-empty", "--help">);
 
-constexpr auto kTagListHarmless =
+constexpr auto kTagListHarmless = with_global(
     kWords<"-l", "--list", "-n", "-#", "--column", "--no-column", "--contains", "--no-contains",
            "--with", "--without", "--merged", "--no-merged", "--sort", "--points-at", "--format",
-           "--color", "--no-color", "-i", "--ignore-case", "--omit-empty", "--help">;
+           "--color", "--no-color", "-i", "--ignore-case", "--omit-empty", "--help">);
 
 // Reading: which files, what type, how it is printed. Not --edit, --add, --unset...
-constexpr auto kConfigReadHarmless =
+constexpr auto kConfigReadHarmless = with_global(
     kWords<"--global", "--system", "--local", "--worktree", "-f", "--file", "--blob", "--get",
            "--get-all", "--get-regexp", "--get-urlmatch", "-l", "--list", "--fixed-value",
            "--get-color", "--get-colorbool", "-t", "--type", "--bool", "--int", "--bool-or-int",
            "--bool-or-str", "--path", "--expiry-date", "-z", "--null", "--name-only", "--includes",
            "--no-includes", "--show-origin", "--show-scope", "--default", "--all", "--regexp",
-           "--value", "--url", "--help">;
+           "--value", "--url", "--help">);
 
-constexpr auto kShortlogHarmless =
+constexpr auto kShortlogHarmless = with_global(
     kWords<"-c", "--committer", "-n", "--numbered", "-s", "--summary", "-e", "--email", "-w", "-#",
            "--group", "--format", "--all", "--branches", "--tags", "--remotes", "--no-merges",
            "--merges", "--first-parent", "--reverse", "--since", "--after", "--until", "--before",
-           "--author", "--grep", "-i", "--max-count", "--skip", "--help">;
+           "--author", "--grep", "-i", "--max-count", "--skip", "--help">);
 
-constexpr auto kRevParseHarmless =
+constexpr auto kRevParseHarmless = with_global(
     kWords<"--git-dir", "--absolute-git-dir", "--git-common-dir", "--show-toplevel", "--show-cdup",
            "--show-prefix", "--show-superproject-working-tree", "--is-inside-git-dir",
            "--is-inside-work-tree", "--is-bare-repository", "--is-shallow-repository",
@@ -1010,10 +1025,10 @@ constexpr auto kRevParseHarmless =
            "--abbrev-ref", "--symbolic", "--symbolic-full-name", "--sq", "--not", "--revs-only",
            "--no-revs", "--flags", "--no-flags", "--default", "--prefix", "--all", "--branches",
            "--tags", "--remotes", "--glob", "--exclude", "--exclude-hidden", "--disambiguate",
-           "--since", "--after", "--until", "--before", "--path-format", "--help">;
+           "--since", "--after", "--until", "--before", "--path-format", "--help">);
 
 // describe, name-rev, merge-base, show-ref, for-each-ref, cherry, ls-remote.
-constexpr auto kRefsHarmless =
+constexpr auto kRefsHarmless = with_global(
     kWords<"--contains", "--debug", "--all", "--tags", "--long", "--first-parent", "--abbrev",
            "--exact-match", "--candidates", "--match", "--exclude", "--always", "--dirty",
            "--broken", "--name-only", "--refs", "--stdin", "--annotate-stdin", "--undefined",
@@ -1022,21 +1037,23 @@ constexpr auto kRefsHarmless =
            "-q", "--quiet", "--exclude-existing", "--exists", "--shell", "-p", "--perl", "--python",
            "--tcl", "--count", "--format", "--color", "--sort", "--points-at", "--merged",
            "--no-merged", "--no-contains", "--ignore-case", "--omit-empty", "-v", "--exit-code",
-           "--get-url", "--symref", "-h", "-t", "-b", "--help">;
+           "--get-url", "--symref", "-h", "-t", "-b", "--help">);
 
-constexpr auto kCheckHarmless = kWords<"-q", "--quiet", "-v", "--verbose", "--stdin", "-z", "-n",
-                                       "--non-matching", "--no-index", "--index", "-a", "--all",
-                                       "--cached", "--source", "-H", "--human-readable", "--help">;
+constexpr auto kCheckHarmless =
+    with_global(kWords<"-q", "--quiet", "-v", "--verbose", "--stdin", "-z", "-n", "--non-matching",
+                       "--no-index", "--index", "-a", "--all", "--cached", "--source", "-H",
+                       "--human-readable", "--help">);
 
 constexpr auto kHelpHarmless =
-    kWords<"-a", "--all", "--no-external-commands", "--external-commands", "--no-aliases",
-           "--aliases", "-g", "--guides", "-c", "--config", "-m", "--man", "-i", "--info",
-           "--verbose", "--user-interfaces", "--developer-interfaces", "--exclude-guides",
-           "--build-options", "--help">;
+    with_global(kWords<"-a", "--all", "--no-external-commands", "--external-commands",
+                       "--no-aliases", "--aliases", "-g", "--guides", "-c", "--config", "-m",
+                       "--man", "-i", "--info", "--verbose", "--user-interfaces",
+                       "--developer-interfaces", "--exclude-guides", "--build-options", "--help">);
 
-constexpr auto kRemoteHarmless = kWords<"-v", "--verbose", "--push", "--all", "-n", "--help">;
+constexpr auto kRemoteHarmless =
+    with_global(kWords<"-v", "--verbose", "--push", "--all", "-n", "--help">);
 constexpr auto kWorktreeListHarmless =
-    kWords<"--porcelain", "-v", "--verbose", "--expire", "-z", "--help">;
+    with_global(kWords<"--porcelain", "-v", "--verbose", "--expire", "-z", "--help">);
 
 // clone -c/--config and --template persist into the new repository: code there runs on
 // its next command (and its hooks at the checkout).
@@ -1087,6 +1104,7 @@ constexpr Row kAnyVerb[] = {
 constexpr Row kNoVerb[] = {
     {.id = "git.usage",
      .effect = Effect::Proof,
+     .harmless = kHarmlessGlobal,
      .operands = Operands::None,
      .description = "git without a subcommand only prints its version, usage or paths",
      .examples = kWords<"git --version", "git --help", "git">,
