@@ -355,7 +355,8 @@ constexpr Row kGhPr[] = {
      .decision = kAsk,
      .any_of = kWords<"--delete-last">,
      .description = "deletes the last comment",
-     .examples = kWords<"gh pr comment 12 --delete-last --yes">},
+     .examples = kWords<"gh pr comment 12 --delete-last --yes">,
+     .near_misses = kWords<"gh pr comment 12 -b LGTM">},
     {.id = "forges.gh-pr-read",
      .verb = "pr list|ls|status|view|diff|checks",
      .effect = Effect::Proof,
@@ -401,7 +402,8 @@ constexpr Row kGhRepo[] = {
      .decision = kAsk,
      .description = "gh repo archive or rename changes a repository for everyone (it can be "
                     "undone)",
-     .examples = kWords<"gh repo archive o/r -y", "gh repo rename new-name">},
+     .examples = kWords<"gh repo archive o/r -y", "gh repo rename new-name">,
+     .near_misses = kWords<"gh repo view o/r">},
     {.id = "forges.gh-repo-public",
      .verb = "repo create|new|edit",
      .decision = kAsk,
@@ -439,7 +441,8 @@ constexpr Row kGhRelease[] = {
      .verb = "release create|new|upload",
      .check = uploads_secret,
      .description = "attaches a secret file to a release",
-     .examples = kWords<"gh release upload v1.0 .env", "gh release create v1 ~/.aws/credentials">},
+     .examples = kWords<"gh release upload v1.0 .env", "gh release create v1 ~/.aws/credentials">,
+     .near_misses = kWords<"gh release upload v1.0 dist/app.tar.gz">},
     {.id = "forges.gh-release-delete",
      .verb = "release delete",
      .description = "gh release delete deletes a release and its files",
@@ -454,7 +457,8 @@ constexpr Row kGhRelease[] = {
          },
      .description = "removes or replaces a release's files",
      .examples =
-         kWords<"gh release delete-asset v1 app.zip", "gh release upload v1 a.zip --clobber">},
+         kWords<"gh release delete-asset v1 app.zip", "gh release upload v1 a.zip --clobber">,
+     .near_misses = kWords<"gh release upload v1 a.zip">},
     {.id = "forges.gh-release-publish",
      .verb = "release create|new",
      .decision = kAsk,
@@ -470,7 +474,8 @@ constexpr Row kGhRelease[] = {
                 "--template", "--exclude-drafts", "--exclude-pre-releases", "-h", "--help">,
      .operands = Operands::Data,
      .description = "gh release list and view only print",
-     .examples = kWords<"gh release list", "gh release view v1.0">},
+     .examples = kWords<"gh release list", "gh release view v1.0">,
+     .near_misses = kWords<"gh release view v1.0 -w">},
 };
 
 constexpr Row kGhGist[] = {
@@ -484,7 +489,8 @@ constexpr Row kGhGist[] = {
     {.id = "forges.gh-gist-delete",
      .verb = "gist delete|rm",
      .description = "gh gist delete deletes a gist",
-     .examples = kWords<"gh gist delete 1234 --yes">},
+     .examples = kWords<"gh gist delete 1234 --yes">,
+     .near_misses = kWords<"gh gist list">},
     {.id = "forges.gh-gist-create",
      .verb = "gist create|new",
      .decision = kAsk,
@@ -497,17 +503,20 @@ constexpr Row kGhSecret[] = {
     {.id = "forges.gh-secret-delete",
      .verb = "secret delete|remove|rm",
      .description = "deletes a CI secret, whose value the forge never shows again",
-     .examples = kWords<"gh secret delete NPM_TOKEN", "gh secret remove DEPLOY_KEY -o org">},
+     .examples = kWords<"gh secret delete NPM_TOKEN", "gh secret remove DEPLOY_KEY -o org">,
+     .near_misses = kWords<"gh secret list">},
     {.id = "forges.gh-secret-set",
      .verb = "secret set",
      .decision = kAsk,
      .description = "sets a CI secret: the value it replaces is gone",
-     .examples = kWords<"gh secret set NPM_TOKEN -b x", "gh secret set -f .env">},
+     .examples = kWords<"gh secret set NPM_TOKEN -b x", "gh secret set -f .env">,
+     .near_misses = kWords<"gh secret list">},
     {.id = "forges.gh-variable-delete",
      .verb = "variable delete|remove|rm",
      .decision = kAsk,
      .description = "deletes a CI variable",
-     .examples = kWords<"gh variable delete NAME">},
+     .examples = kWords<"gh variable delete NAME">,
+     .near_misses = kWords<"gh variable list">},
     {.id = "forges.gh-secret-list",
      .verb = "secret|variable list|ls|get",
      .effect = Effect::Proof,
@@ -516,7 +525,8 @@ constexpr Row kGhSecret[] = {
      .operands = Operands::Data,
      .description = "gh secret list names secrets without their values; gh variable list and "
                     "get print variables",
-     .examples = kWords<"gh secret list", "gh variable list -o org">},
+     .examples = kWords<"gh secret list", "gh variable list -o org">,
+     .near_misses = kWords<"gh secret set X -b y">},
 };
 
 constexpr Row kGhRunList[] = {
@@ -529,14 +539,16 @@ constexpr Row kGhRunList[] = {
                 "--template", "-u", "--user", "-w", "--workflow", "-h", "--help">,
      .operands = Operands::Data,
      .description = "gh run list only prints",
-     .examples = kWords<"gh run list", "gh run list -w ci.yml -L 5">},
+     .examples = kWords<"gh run list", "gh run list -w ci.yml -L 5">,
+     .near_misses = kWords<"gh run list > runs.txt">},
 };
 
 constexpr Row kGhRun[] = {
     {.id = "forges.gh-run-delete",
      .verb = "run delete",
      .description = "gh run delete deletes a workflow run with its logs",
-     .examples = kWords<"gh run delete 12345">},
+     .examples = kWords<"gh run delete 12345">,
+     .near_misses = kWords<"gh run view 12345">},
     {.id = "forges.gh-run-stop",
      .verb = "run|workflow cancel|disable",
      .decision = kAsk,
@@ -586,7 +598,8 @@ constexpr Row kGhAuth[] = {
      .verb = "auth logout|refresh",
      .decision = kAsk,
      .description = "logs out, or changes the scopes the stored token grants",
-     .examples = kWords<"gh auth logout", "gh auth refresh -s admin:org,delete_repo">},
+     .examples = kWords<"gh auth logout", "gh auth refresh -s admin:org,delete_repo">,
+     .near_misses = kWords<"gh auth status">},
     {.id = "forges.gh-auth-status",
      .verb = "auth|ssh-key|gpg-key status|list|ls",
      .effect = Effect::Proof,
@@ -674,7 +687,8 @@ constexpr Row kGhMisc[] = {
      .description = "removes a project's item, closes a project, or installs an extension (code "
                     "gh runs)",
      .examples =
-         kWords<"gh project item-delete 1 --owner o --id x", "gh extension install owner/gh-ext">},
+         kWords<"gh project item-delete 1 --owner o --id x", "gh extension install owner/gh-ext">,
+     .near_misses = kWords<"gh project list", "gh extension list">},
     {.id = "forges.gh-alias-shell",
      .verb = "alias set",
      .decision = kAsk,
@@ -729,7 +743,8 @@ constexpr Row kGhMisc[] = {
      .harmless = kWords<"-s", "--shell", "-h", "--help">,
      .operands = Operands::Data,
      .description = "gh version, help and completion only print",
-     .examples = kWords<"gh version", "gh help pr create", "gh completion -s bash">},
+     .examples = kWords<"gh version", "gh help pr create", "gh completion -s bash">,
+     .near_misses = kWords<"gh completion -s bash >> ~/.bashrc">},
 };
 
 constexpr Row kGhNoVerb[] = {
@@ -738,7 +753,8 @@ constexpr Row kGhNoVerb[] = {
      .harmless = kWords<"--version", "--help", "-h">,
      .operands = Operands::None,
      .description = "gh without a command only prints its usage or version",
-     .examples = kWords<"gh --version", "gh">},
+     .examples = kWords<"gh --version", "gh">,
+     .near_misses = kWords<"gh --version > v.txt">},
 };
 
 // glab.
@@ -754,12 +770,14 @@ constexpr Row kGlab[] = {
      .verb = "snippet|issue|mr|release create|new|upload",
      .check = uploads_secret,
      .description = "sends a secret file to GitLab",
-     .examples = kWords<"glab snippet create -t x .env", "glab release upload v1 ~/.ssh/id_rsa">},
+     .examples = kWords<"glab snippet create -t x .env", "glab release upload v1 ~/.ssh/id_rsa">,
+     .near_misses = kWords<"glab snippet create -t x notes.md">},
     {.id = "forges.glab-keys",
      .verb = "ssh-key|deploy-key|gpg-key add|delete",
      .decision = kAsk,
      .description = "glab adds or removes a key with access to GitLab",
-     .examples = kWords<"glab ssh-key add ~/.ssh/id_ed25519.pub", "glab deploy-key delete 3">},
+     .examples = kWords<"glab ssh-key add ~/.ssh/id_ed25519.pub", "glab deploy-key delete 3">,
+     .near_misses = kWords<"glab ssh-key list">},
     {.id = "forges.glab-change",
      .verb = "variable|auth|repo|ci|pipeline set|update|logout|transfer|cancel",
      .decision = kAsk,
@@ -771,7 +789,8 @@ constexpr Row kGlab[] = {
      .verb = "snippet|release create|new",
      .decision = kAsk,
      .description = "glab publishes a snippet or a release",
-     .examples = kWords<"glab release create v1.0", "glab snippet create -t x notes.md">},
+     .examples = kWords<"glab release create v1.0", "glab snippet create -t x notes.md">,
+     .near_misses = kWords<"glab release list">},
     kApiSendsSecret,
     kApiDelete,
     kApiWrite,
@@ -780,7 +799,8 @@ constexpr Row kGlab[] = {
      .decision = kAsk,
      .check = sets_shell_alias,
      .description = "glab alias set --shell stores a command line that later glab commands run",
-     .examples = kWords<"glab alias set --shell co 'git checkout'">},
+     .examples = kWords<"glab alias set --shell co 'git checkout'">,
+     .near_misses = kWords<"glab alias set mrv 'mr view'">},
 };
 
 // hub.
@@ -793,24 +813,28 @@ constexpr Row kHub[] = {
     {.id = "forges.hub-release-delete",
      .verb = "release delete",
      .description = "hub release delete deletes a release",
-     .examples = kWords<"hub release delete v1.0">},
+     .examples = kWords<"hub release delete v1.0">,
+     .near_misses = kWords<"hub release show v1.0">},
     {.id = "forges.hub-gist-secret",
      .verb = "gist create",
      .check = uploads_secret,
      .description = "uploads a secret file as a gist",
-     .examples = kWords<"hub gist create .env">},
+     .examples = kWords<"hub gist create .env">,
+     .near_misses = kWords<"hub gist create notes.md">},
     kApiDelete,
     kApiWrite,
     {.id = "forges.hub-create",
      .verb = "create",
      .decision = kAsk,
      .description = "hub create publishes the repository on GitHub",
-     .examples = kWords<"hub create", "hub create -p -o">},
+     .examples = kWords<"hub create", "hub create -p -o">,
+     .near_misses = kWords<"hub clone o/r">},
     {.id = "forges.hub-publish",
      .verb = "gist|release create",
      .decision = kAsk,
      .description = "hub gist create and release create publish files",
-     .examples = kWords<"hub gist create notes.md", "hub release create v1">},
+     .examples = kWords<"hub gist create notes.md", "hub release create v1">,
+     .near_misses = kWords<"hub release show v1">},
 };
 
 // Jenkins: java -jar jenkins-cli.jar, or a jenkins-cli wrapper.
@@ -837,7 +861,8 @@ constexpr Row kJenkins[] = {
      .description = "the Jenkins CLI runs a Groovy script on the server or installs plugins "
                     "or job definitions",
      .examples = kWords<"java -jar jenkins-cli.jar -s https://ci.x.example groovy = < x.groovy",
-                        "java -jar jenkins-cli.jar -s https://j install-plugin git">},
+                        "java -jar jenkins-cli.jar -s https://j install-plugin git">,
+     .near_misses = kWords<"java -jar jenkins-cli.jar -s https://j list-plugins">},
 };
 
 constexpr Row kCircleci[] = {
@@ -850,20 +875,23 @@ constexpr Row kCircleci[] = {
     {.id = "forges.circleci-runner-delete",
      .verb = "runner resource-class|token delete",
      .description = "circleci deletes a runner's resource class or token",
-     .examples = kWords<"circleci runner resource-class delete ns/class">},
+     .examples = kWords<"circleci runner resource-class delete ns/class">,
+     .near_misses = kWords<"circleci runner resource-class list ns">},
     {.id = "forges.circleci-publish",
      .verb = "orb|policy|context publish|push|store-secret",
      .decision = kAsk,
      .description = "circleci publishes an orb or a policy, or stores a secret",
      .examples = kWords<"circleci orb publish orb.yml ns/orb@1.0.0",
-                        "circleci context store-secret github org ctx TOKEN">},
+                        "circleci context store-secret github org ctx TOKEN">,
+     .near_misses = kWords<"circleci orb validate orb.yml">},
 };
 
 constexpr Row kTravis[] = {
     {.id = "forges.travis-token",
      .verb = "token",
      .description = "travis token prints the access token",
-     .examples = kWords<"travis token">},
+     .examples = kWords<"travis token">,
+     .near_misses = kWords<"travis whoami">},
     {.id = "forges.travis-env-unset",
      .verb = "env unset|clear",
      .decision = kAsk,
@@ -897,18 +925,21 @@ constexpr Row kArgo[] = {
      .decision = kAsk,
      .description = "argocd forgets a cluster or a repository, or deletes an account's token",
      .examples = kWords<"argocd cluster rm https://k8s.x.example",
-                        "argocd repo rm https://x.example/r.git">},
+                        "argocd repo rm https://x.example/r.git">,
+     .near_misses = kWords<"argocd cluster list">},
     {.id = "forges.argo-stop",
      .verb = "terminate|stop|suspend",
      .decision = kAsk,
      .description = "argo stops a workflow (it can be resubmitted)",
-     .examples = kWords<"argo terminate my-wf", "argo stop my-wf">},
+     .examples = kWords<"argo terminate my-wf", "argo stop my-wf">,
+     .near_misses = kWords<"argo list">},
     {.id = "forges.argocd-rollback",
      .verb = "cron|app suspend|rollback|terminate-op",
      .decision = kAsk,
      .description = "argocd rolls an application back or ends its operation; argo suspends a "
                     "cron workflow",
-     .examples = kWords<"argocd app rollback web 3", "argo cron suspend nightly">},
+     .examples = kWords<"argocd app rollback web 3", "argo cron suspend nightly">,
+     .near_misses = kWords<"argocd app history web">},
     {.id = "forges.argocd-sync-prune",
      .verb = "app sync",
      .decision = kAsk,
@@ -931,7 +962,8 @@ constexpr Row kTkn[] = {
      .verb = "pipelinerun|pr|taskrun|tr cancel",
      .decision = kAsk,
      .description = "tkn cancels a run (it can be started again)",
-     .examples = kWords<"tkn pr cancel build-run-1">},
+     .examples = kWords<"tkn pr cancel build-run-1">,
+     .near_misses = kWords<"tkn pr list">},
 };
 
 constexpr Row kDrone[] = {
@@ -945,7 +977,8 @@ constexpr Row kDrone[] = {
      .decision = kAsk,
      .description = "drone disables a repository, stops, promotes or rolls back a build, or "
                     "sets a secret",
-     .examples = kWords<"drone build promote o/r 12 production", "drone repo disable o/r">},
+     .examples = kWords<"drone build promote o/r 12 production", "drone repo disable o/r">,
+     .near_misses = kWords<"drone build ls o/r">},
 };
 
 // Concourse's fly (fly.io's fly is in hosting.cpp: its verbs differ).
@@ -961,7 +994,8 @@ constexpr Row kFly[] = {
      .decision = kAsk,
      .description = "fly replaces, archives or pauses a pipeline, or changes a team's access",
      .examples = kWords<"fly -t ci set-pipeline -p deploy -c pipeline.yml",
-                        "fly -t ci pause-pipeline -p deploy">},
+                        "fly -t ci pause-pipeline -p deploy">,
+     .near_misses = kWords<"fly -t ci pipelines">},
 };
 
 constexpr Row kGitlabServer[] = {
@@ -993,7 +1027,8 @@ constexpr Row kBuildkite[] = {
      .verb = "secret|oidc get|request-token",
      .description = "buildkite-agent prints a secret or a signed token of the build",
      .examples =
-         kWords<"buildkite-agent secret get DEPLOY_KEY", "buildkite-agent oidc request-token">},
+         kWords<"buildkite-agent secret get DEPLOY_KEY", "buildkite-agent oidc request-token">,
+     .near_misses = kWords<"buildkite-agent meta-data get key">},
     {.id = "forges.buildkite-upload-secret",
      .verb = "artifact upload",
      .check = operand_is_secret,

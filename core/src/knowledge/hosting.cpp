@@ -199,7 +199,8 @@ constexpr Row kHeroku[] = {
     {.id = "hosting.heroku-token",
      .verb = "auth:token|authorizations:create",
      .description = "prints or makes an access token to the Heroku account",
-     .examples = kWords<"heroku auth:token">},
+     .examples = kWords<"heroku auth:token">,
+     .near_misses = kWords<"heroku auth:whoami">},
     {.id = "hosting.heroku-change",
      .verb = "config:unset|config:set|config:add|config:remove|ps:scale|ps:stop|ps:kill|"
              "ps:restart|maintenance:on|domains:remove|domains:clear|certs:remove|access:remove|"
@@ -234,7 +235,8 @@ constexpr Row kFly[] = {
     {.id = "hosting.fly-destroy-app",
      .verb = "destroy",
      .description = "fly destroy deletes an app",
-     .examples = kWords<"fly destroy web -y">},
+     .examples = kWords<"fly destroy web -y">,
+     .near_misses = kWords<"fly status">},
     {.id = "hosting.fly-secret-delete",
      .verb = "secrets|secret unset|delete|rm",
      .description = "removes a secret, whose value Fly never shows again",
@@ -243,7 +245,8 @@ constexpr Row kFly[] = {
     {.id = "hosting.fly-token",
      .verb = "auth token",
      .description = "prints the access token to the Fly account",
-     .examples = kWords<"fly auth token", "flyctl auth token">},
+     .examples = kWords<"fly auth token", "flyctl auth token">,
+     .near_misses = kWords<"fly auth whoami">},
     {.id = "hosting.fly-change",
      .verb = "secrets|machine|machines|m|certs|ips|wireguard|wg|tokens|ssh|scale|releases|apps|"
              "postgres|pg set|import|destroy|remove|rm|delete|stop|kill|release|revoke|create|"
@@ -273,7 +276,8 @@ constexpr Row kFly[] = {
      .effect = Effect::Runs,
      .code = code_of_fly_exec,
      .description = "fly machine exec runs a command on a machine",
-     .examples = kWords<"fly machine exec 1234 'rm -rf /data'">},
+     .examples = kWords<"fly machine exec 1234 'rm -rf /data'">,
+     .near_misses = kWords<"fly machine list">},
 };
 
 constexpr Row kVercelVerbs[] = {
@@ -288,7 +292,8 @@ constexpr Row kVercelVerbs[] = {
      .verb = "remove|rm",
      .description = "vercel remove deletes deployments, or every deployment of a project",
      .examples = kWords<"vercel remove my-app --yes", "vercel rm my-app", "now remove 1",
-                        "vercel remove my-app --safe --yes">},
+                        "vercel remove my-app --safe --yes">,
+     .near_misses = kWords<"vercel ls">},
     {.id = "hosting.vercel-change",
      .verb = "domains|domain|dns|certs|cert|alias|aliases|env rm|remove|add|pull|set",
      .decision = kAsk,
@@ -302,7 +307,8 @@ constexpr Row kVercelVerbs[] = {
      .verb = "promote|rollback",
      .decision = kAsk,
      .description = "vercel promote and rollback change what production serves",
-     .examples = kWords<"vercel promote https://app-x.vercel.app", "vercel rollback">},
+     .examples = kWords<"vercel promote https://app-x.vercel.app", "vercel rollback">,
+     .near_misses = kWords<"vercel inspect https://app-x.vercel.app">},
 };
 
 constexpr Row kVercelAnyVerb[] = {
@@ -358,7 +364,8 @@ constexpr Row kRailway[] = {
     {.id = "hosting.railway-delete-project",
      .verb = "delete",
      .description = "railway delete deletes the project with its services and data",
-     .examples = kWords<"railway delete -y">},
+     .examples = kWords<"railway delete -y">,
+     .near_misses = kWords<"railway status">},
     {.id = "hosting.railway-change",
      .verb = "up|down|redeploy|variables|variable|vars",
      .decision = kAsk,
@@ -384,7 +391,8 @@ constexpr Row kRender[] = {
      .verb = "deploys|services create|restart|suspend",
      .decision = kAsk,
      .description = "render deploys, restarts or suspends a service",
-     .examples = kWords<"render deploys create srv-123">},
+     .examples = kWords<"render deploys create srv-123">,
+     .near_misses = kWords<"render deploys list srv-123">},
 };
 
 constexpr Row kFirebase[] = {
@@ -401,7 +409,8 @@ constexpr Row kFirebase[] = {
     {.id = "hosting.firebase-secret",
      .verb = "functions:secrets:access|login:ci",
      .description = "prints a secret or a login token",
-     .examples = kWords<"firebase functions:secrets:access API_KEY", "firebase login:ci">},
+     .examples = kWords<"firebase functions:secrets:access API_KEY", "firebase login:ci">,
+     .near_misses = kWords<"firebase login">},
     {.id = "hosting.firebase-change",
      .verb = "deploy|hosting:disable|hosting:channel:delete|functions:delete|"
              "functions:config:unset|functions:config:set|functions:secrets:set|database:update|"
@@ -430,7 +439,8 @@ constexpr Row kSupabase[] = {
      .description = "supabase pushes migrations or changes secrets, domains or network rules "
                     "of a project",
      .examples = kWords<"supabase db push", "supabase secrets set KEY=v",
-                        "supabase migration repair 2024 --status reverted">},
+                        "supabase migration repair 2024 --status reverted">,
+     .near_misses = kWords<"supabase db diff">},
     {.id = "hosting.supabase-stop-no-backup",
      .verb = "stop",
      .decision = kAsk,
@@ -493,7 +503,8 @@ constexpr Row kApigee[] = {
      .decision = kAsk,
      .description = "apigeecli deploys, undeploys or changes API proxies and products",
      .examples = kWords<"apigeecli apis deploy -n x -e prod -v 3",
-                        "apigeecli apis undeploy -n x -e prod -v 3">},
+                        "apigeecli apis undeploy -n x -e prod -v 3">,
+     .near_misses = kWords<"apigeecli apis list -o org">},
 };
 
 constexpr Row kAmplify[] = {
@@ -512,7 +523,8 @@ constexpr Row kAmplify[] = {
      .decision = kAsk,
      .description = "amplify push and publish deploy the backend and site; remove takes a "
                     "category out of it",
-     .examples = kWords<"amplify push -y", "amplify publish", "amplify remove api">},
+     .examples = kWords<"amplify push -y", "amplify publish", "amplify remove api">,
+     .near_misses = kWords<"amplify status">},
 };
 
 constexpr Row kSurge[] = {
@@ -524,12 +536,14 @@ constexpr Row kSurge[] = {
     {.id = "hosting.surge-token",
      .verb = "token",
      .description = "surge token prints the access token",
-     .examples = kWords<"surge token">},
+     .examples = kWords<"surge token">,
+     .near_misses = kWords<"surge whoami">},
     {.id = "hosting.surge-access",
      .verb = "invite|revoke",
      .decision = kAsk,
      .description = "surge gives or takes access to a site",
-     .examples = kWords<"surge revoke x@x.example example.com">},
+     .examples = kWords<"surge revoke x@x.example example.com">,
+     .near_misses = kWords<"surge list">},
 };
 
 constexpr Row kSurgePublish[] = {
@@ -586,7 +600,8 @@ constexpr Row kCf[] = {
     {.id = "hosting.cf-token",
      .verb = "oauth-token",
      .description = "cf oauth-token prints the access token",
-     .examples = kWords<"cf oauth-token">},
+     .examples = kWords<"cf oauth-token">,
+     .near_misses = kWords<"cf target">},
     {.id = "hosting.cf-change",
      .verb = "push|p|stop|sp|restart|rs|restage|rg|scale|unset-env|set-env|se|unbind-service|us|"
              "unmap-route|rename|disable-ssh|disable-feature-flag|disable-service-access|env|e",
