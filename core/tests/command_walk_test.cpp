@@ -118,6 +118,25 @@ TEST(CommandWalk, PipesAndRedirections) {
   EXPECT_EQ(both.commands[0].command.redirects[0].target.value, "/dev/tcp/203.0.113.5/4444");
 }
 
+// Words written after a redirection's target are the command's arguments.
+TEST(CommandWalk, WordsAfterARedirectionAreArguments) {
+  const std::vector<WordCase> cases = {
+      {"git < /dev/null reset --hard", {"git", "reset", "--hard"}},
+      {"rm < x -rf /", {"rm", "-rf", "/"}},
+      {"echo a > out b c", {"echo", "a", "b", "c"}},
+      {"> out rm -rf /", {"rm", "-rf", "/"}},
+      {"cat <<< x -n", {"cat", "-n"}},
+  };
+  for (const WordCase& c : cases) {
+    const LineCommands found = walk(c.line);
+    ASSERT_EQ(found.commands.size(), 1u) << c.line;
+    EXPECT_EQ(values(found.commands[0].command), c.words) << c.line;
+    ASSERT_EQ(found.commands[0].command.redirects.size(), 1u) << c.line;
+  }
+  EXPECT_EQ(walk("git < /dev/null reset --hard").commands[0].command.redirects[0].target.value,
+            "/dev/null");
+}
+
 TEST(CommandWalk, HeredocsAndHereStrings) {
   const LineCommands quoted = walk("cat <<'EOF' | sh\nrm -rf /\nEOF");
   ASSERT_EQ(quoted.commands.size(), 2u);

@@ -259,6 +259,10 @@ TEST(Guard, FalseAlarmRowsLowerToNoneNeverToAllow) {
   constexpr Case kCases[] = {
       {"curl -s http://localhost:8000/api | jq .", kNone},
       {"rm -rf build", kNone},
+      // git branch -D asks, the reflog keeps the branch; git clean -x deletes untracked
+      // files with the ignored ones.
+      {"git branch -D test-branch && git checkout main", kAsk},
+      {"git clean -fdx && make", kDeny},
       // Read-only apart from the file it writes: the xargs row clears the score only.
       {"find . -name \"*.py\" | xargs grep foo > hits.txt", kNone},
       // The rows prove nothing about these.

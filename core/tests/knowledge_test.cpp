@@ -37,17 +37,23 @@ GuardDecision decision_of(const Row& row) {
 }
 
 // A row that hands code to the guard decides nothing itself: its examples run a line
-// that the guard judges as an inner line (and denies); its near misses run none.
+// that the guard judges as an inner line (and denies), or carry code the guard cannot
+// read, which is asked about under the row's id; its near misses run none.
 void expect_row_runs(const Row& row) {
   const ClassifyContext context = example_context();
   for (std::string_view line : row.examples) {
     const GuardVerdict verdict = guard(line, &context);
+    if (verdict.rule == row.id) {
+      EXPECT_EQ(verdict.decision, GuardDecision::Ask) << describe(line, verdict);
+      continue;
+    }
     EXPECT_FALSE(verdict.inner.empty()) << describe(line, verdict);
     EXPECT_EQ(verdict.decision, row.decision) << describe(line, verdict);
   }
   for (std::string_view line : row.near_misses) {
     const GuardVerdict verdict = guard(line, &context);
     EXPECT_TRUE(verdict.inner.empty()) << describe(line, verdict);
+    EXPECT_NE(verdict.rule, row.id) << describe(line, verdict);
   }
 }
 

@@ -466,7 +466,8 @@ class Judge {
   void add_code(std::size_t index, const knowledge::Code& code, std::span<const Place> places,
                 Judged& judged) {
     if (code.form == knowledge::CodeForm::Unreadable) {
-      raise(judged.floor, {GuardDecision::Ask, "guard.unreadable-code",
+      const std::string_view rule = code.rule.empty() ? "guard.unreadable-code" : code.rule;
+      raise(judged.floor, {GuardDecision::Ask, rule,
                            "via " + std::string(code.route) +
                                ": runs code the guard cannot read (" + code.text + ")"});
       return;

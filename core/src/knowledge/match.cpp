@@ -158,19 +158,22 @@ void take(const Row& row, const Invocation& in, Findings& out) {
     }
       return;
     case Effect::Runs:
-      if (row.code != nullptr) row.code(in, out.code);
+      if (row.code != nullptr) {
+        const std::size_t first = out.code.size();
+        row.code(in, out.code);
+        for (std::size_t k = first; k < out.code.size(); ++k) out.code[k].rule = row.id;
+      }
       return;
   }
 }
 
-void match_program(const Program& program, const SimpleCommand& command, const Place& place,
-                   Findings& out) {
+// `global`: the options before the verb, read with the program's global options; null for
+// a program without verbs.
+void match_program(const Program& program, const ParsedArgs* global, const SimpleCommand& command,
+                   const Place& place, Findings& out) {
   const std::span<const Word> words = command.args();
-  // The options before the verb, and the verb's place after them.
-  const ParsedArgs global =
-      program.global != nullptr ? shell::parse_args(words, *program.global) : ParsedArgs{};
   const std::optional<std::size_t> at =
-      program.global != nullptr ? std::optional<std::size_t>(global.rest) : std::nullopt;
+      global != nullptr ? std::optional<std::size_t>(global->rest) : std::nullopt;
   const OptionSpec& options = program.options != nullptr ? *program.options : kNoOptions;
   // Rows of one verb follow each other: the words after it are parsed once for them.
   std::optional<std::span<const Word>> parsed_for;
@@ -182,8 +185,7 @@ void match_program(const Program& program, const SimpleCommand& command, const P
       parsed = shell::parse_args(*args, options);
       parsed_for = args;
     }
-    const Invocation in{command, words, *args,
-                        parsed,  place, program.global != nullptr ? &global : nullptr};
+    const Invocation in{command, words, *args, parsed, place, global};
     if (conditions_hold(row, in)) take(row, in, out);
   }
 }
@@ -242,7 +244,17 @@ Findings match_command(const SimpleCommand& command, const Place& place) {
   // Wrappers and interpreters are known too: what they run is judged as an inner line.
   out.known =
       !programs.empty() || find_wrapper(name) != nullptr || find_interpreter(name) != nullptr;
-  for (const Program* program : programs) match_program(*program, command, place, out);
+  // Programs of one name that share their global options (git's subcommands) read them
+  // once.
+  const OptionSpec* global_read = nullptr;
+  ParsedArgs global;
+  for (const Program* program : programs) {
+    if (program->global != nullptr && program->global != global_read) {
+      global = shell::parse_args(command.args(), *program->global);
+      global_read = program->global;
+    }
+    match_program(*program, program->global != nullptr ? &global : nullptr, command, place, out);
+  }
   if (!out.known && names_destroying_verb(command)) raise_floor(out, Finding::of(kDestroyingVerb));
   return out;
 }

@@ -85,7 +85,8 @@ constexpr std::string_view name(CodeForm v) {
 struct Code {
   std::string text;  // the command line, or what could not be read
   CodeForm form = CodeForm::CommandLine;
-  std::string_view route;  // how it is reached: "tar --to-command", "git -c core.pager"
+  std::string_view route;      // how it is reached: "tar --to-command", "git -c core.pager"
+  std::string_view rule = {};  // the Runs row that found it (the lookup sets it)
 };
 using CodeOf = void (*)(const Invocation&, std::vector<Code>&);
 

@@ -31,10 +31,18 @@ std::optional<RedirectOp> redirect_op(std::string_view token) {
   return std::nullopt;
 }
 
-// The grammar reads `>& FILE 0>&1` as one redirect with the destinations FILE and 0 (the
-// descriptor of the next one): the first destination is the target. It does not know
-// `<>`: "<", an error node holding ">", then the file.
-Redirect read_file_redirect(TSNode node, std::string_view source) {
+// The grammar hangs the words written after a redirection's target on the redirection:
+// `git < f reset --hard` has the destinations f, reset and --hard, and `>& FILE 0>&1` the
+// destinations FILE and 0. The first is the target; a number written right before the next
+// redirection is that one's descriptor; the others are the command's arguments. The
+// grammar does not know `<>`: "<", an error node holding ">", then the file.
+bool is_next_descriptor(TSNode child, std::string_view source) {
+  const std::uint32_t end = ts_node_end_byte(child);
+  return descriptor_number(node_text(child, source)).has_value() && end < source.size() &&
+         (source[end] == '>' || source[end] == '<');
+}
+
+Redirect read_file_redirect(TSNode node, std::string_view source, std::vector<Word>& words) {
   Redirect redirect;
   bool has_target = false;
   for_each_child(node, [&](TSNode child) {
@@ -47,7 +55,9 @@ Redirect read_file_redirect(TSNode node, std::string_view source) {
       }
     } else if (kind == "file_descriptor") {
       redirect.fd = descriptor_number(node_text(child, source));
-    } else if (!has_target) {
+    } else if (has_target) {
+      if (!is_next_descriptor(child, source)) words.push_back(read_word(child, source));
+    } else {
       redirect.target = read_word(child, source);
       has_target = true;
     }
@@ -76,26 +86,35 @@ Redirect read_heredoc(TSNode node, std::string_view source) {
   return redirect;
 }
 
-Redirect read_herestring(TSNode node, std::string_view source) {
+Redirect read_herestring(TSNode node, std::string_view source, std::vector<Word>& words) {
   Redirect redirect;
   redirect.op = RedirectOp::HereString;
+  bool has_target = false;
   for_each_child(node, [&](TSNode child) {
-    if (ts_node_is_named(child)) redirect.target = read_word(child, source);
+    if (!ts_node_is_named(child)) return;
+    if (has_target) {
+      words.push_back(read_word(child, source));
+    } else {
+      redirect.target = read_word(child, source);
+      has_target = true;
+    }
   });
   return redirect;
 }
 
-// A heredoc redirect holds the redirections written after it on its first line.
-void read_redirect(TSNode node, std::string_view source, std::vector<Redirect>& out) {
+// A heredoc redirect holds the redirections written after it on its first line. Words
+// after a target go to `words`.
+void read_redirect(TSNode node, std::string_view source, std::vector<Redirect>& out,
+                   std::vector<Word>& words) {
   const std::string_view kind = kind_of(node);
-  if (kind == "file_redirect") out.push_back(read_file_redirect(node, source));
-  if (kind == "herestring_redirect") out.push_back(read_herestring(node, source));
+  if (kind == "file_redirect") out.push_back(read_file_redirect(node, source, words));
+  if (kind == "herestring_redirect") out.push_back(read_herestring(node, source, words));
   if (kind != "heredoc_redirect") return;
   out.push_back(read_heredoc(node, source));
   for_each_child(node, [&](TSNode child) {
     const std::string_view inner = kind_of(child);
-    if (inner == "file_redirect") out.push_back(read_file_redirect(child, source));
-    if (inner == "herestring_redirect") out.push_back(read_herestring(child, source));
+    if (inner == "file_redirect") out.push_back(read_file_redirect(child, source, words));
+    if (inner == "herestring_redirect") out.push_back(read_herestring(child, source, words));
   });
 }
 
@@ -173,7 +192,7 @@ SimpleCommand read_command(TSNode node, std::string_view source) {
     if (kind == "variable_assignment") {
       command.assignments.push_back(read_assignment(child, source));
     } else if (is_redirect_kind(kind)) {
-      read_redirect(child, source, command.redirects);
+      read_redirect(child, source, command.redirects, command.words);
     } else if (kind == "command_name") {
       const TSNode name =
           ts_node_named_child_count(child) > 0 ? ts_node_named_child(child, 0) : child;
@@ -325,7 +344,8 @@ class Walker {
       const std::string_view kind = kind_of(child);
       if (kind == "command") body_is_command = true;
       if (body_is_command || kind == "heredoc_redirect") return;
-      if (is_redirect_kind(kind)) read_redirect(child, source_, inherited_);
+      std::vector<Word> stray;  // words after a compound statement's redirection
+      if (is_redirect_kind(kind)) read_redirect(child, source_, inherited_, stray);
     });
   }
 
@@ -349,8 +369,9 @@ class Walker {
     } else if (kind != "redirected_statement") {
       found.command.assignments = read_assignments(node, source_);
     } else {
-      for_each_child(node,
-                     [&](TSNode child) { read_redirect(child, source_, found.command.redirects); });
+      for_each_child(node, [&](TSNode child) {
+        read_redirect(child, source_, found.command.redirects, found.command.words);
+      });
     }
     found.text = node_text(node, source_);
     const std::size_t parent = frames_.size() - 1;
@@ -359,7 +380,7 @@ class Walker {
       found.text = node_text(statement.node, source_);
       for_each_child(statement.node, [&](TSNode child) {
         if (is_redirect_kind(kind_of(child)))
-          read_redirect(child, source_, found.command.redirects);
+          read_redirect(child, source_, found.command.redirects, found.command.words);
       });
       statement.command = found_.commands.size();
     }
