@@ -21,6 +21,8 @@
 #include "knowledge/flows.h"
 #include "knowledge/functions.h"
 #include "knowledge/match.h"
+#include "knowledge/sensitive_files.h"
+#include "knowledge/wrappers.h"
 #include "parse_tree.h"
 #include "text.h"
 
@@ -213,6 +215,12 @@ Findings match_in_places(const SimpleCommand& command, std::span<const Place> pl
   return all;
 }
 
+bool is_wrapper(const SimpleCommand& command) {
+  if (command.words.empty() || !command.words[0].is_literal()) return false;
+  const auto args = command.args();
+  return find_wrapper(base_name(command.name()), args.empty() ? "" : args[0].value) != nullptr;
+}
+
 // Operands read at run time from standard input (xargs) may be any file: only a proof
 // that reads no files holds.
 bool proof_fits_operands(const knowledge::Row& proof, const Line& line) {
@@ -365,7 +373,10 @@ class Judge {
         all_neutral = false;
       }
     }
-    if (!judged.proof && all_neutral) {
+    // A wrapper (timeout, nice, bash -c) is as harmless as what it runs, when it writes
+    // nothing itself; a program with proof rows of its own (find) is held to those.
+    if (!judged.proof && all_neutral && is_wrapper(command) &&
+        knowledge::redirects_only_read(command, places.front())) {
       judged.proof = Ruling{GuardDecision::Allow, "guard.runs-proven",
                             std::string(command.name()) + " runs only commands proven harmless"};
       judged.proof_needs = judged.runs;
