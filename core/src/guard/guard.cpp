@@ -199,10 +199,13 @@ class SubCommandIndex {
 
 // The rows of a command in every place its relative paths may be read: the strictest
 // floor of any, a cap and a proof only where every place has one.
-Findings match_in_places(const SimpleCommand& command, std::span<const Place> places) {
-  Findings all = knowledge::match_command(command, places.front());
+Findings match_in_places(const FoundCommand& found, const LineCommands& line,
+                         std::span<const Place> places) {
+  const SimpleCommand& command = found.command;
+  const SimpleCommand* fed_by = found.fed_by ? &line.commands[*found.fed_by].command : nullptr;
+  Findings all = knowledge::match_command(command, places.front(), fed_by);
   for (std::size_t i = 1; i < places.size(); ++i) {
-    Findings here = knowledge::match_command(command, places[i]);
+    Findings here = knowledge::match_command(command, places[i], fed_by);
     if (here.floor && (!all.floor || here.floor->decision > all.floor->decision)) {
       all.floor = here.floor;
     }
@@ -321,7 +324,7 @@ class Judge {
                                        "runs a command named by another command's output"});
     }
     if (auto block = guarding::match_block_rule(command, rules_)) raise(judged.floor, *block);
-    const Findings findings = match_in_places(command, places);
+    const Findings findings = match_in_places(found.commands[k], found, places);
     if (findings.floor) raise(judged.floor, row_ruling(*findings.floor));
     if (findings.cap) judged.cap = row_ruling(*findings.cap);
     if (findings.proof != nullptr && proof_fits_operands(*findings.proof, lines_[index])) {

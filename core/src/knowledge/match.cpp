@@ -38,8 +38,11 @@ bool option_is_harmless(const Option& option, Names harmless) {
   });
 }
 
+// The pattern or program came with an option (grep -e/-f, jq --from-file, sed --expression,
+// gawk --source): the first operand is a file.
 bool uses_pattern_option(const ParsedArgs& parsed) {
-  return parsed.has('e', "regexp") || parsed.has('f', "file") || parsed.has_long("from-file");
+  return parsed.has('e', "regexp") || parsed.has('f', "file") || parsed.has_long("from-file") ||
+         parsed.has_long("expression") || parsed.has_long("source");
 }
 
 // The operands a proof reads as files: none for data, after the pattern for grep.
@@ -144,7 +147,7 @@ void take(const Row& row, const Invocation& in, Findings& out) {
 }
 
 void match_program(const Program& program, const SimpleCommand& command, const Place& place,
-                   Findings& out) {
+                   const SimpleCommand* fed_by, Findings& out) {
   const std::span<const Word> words = command.args();
   const std::optional<std::size_t> at = verb_at(words, program.global);
   const OptionSpec& options = program.options != nullptr ? *program.options : kNoOptions;
@@ -158,7 +161,7 @@ void match_program(const Program& program, const SimpleCommand& command, const P
       parsed = shell::parse_args(*args, options);
       parsed_for = args;
     }
-    const Invocation in{command, words, *args, parsed, place};
+    const Invocation in{command, words, *args, parsed, place, fed_by};
     if (conditions_hold(row, in)) take(row, in, out);
   }
 }
@@ -207,10 +210,11 @@ bool trusted_program_name(std::string_view name) {
   return false;
 }
 
-Findings match_command(const SimpleCommand& command, const Place& place) {
+Findings match_command(const SimpleCommand& command, const Place& place,
+                       const SimpleCommand* fed_by) {
   Findings out;
   const ParsedArgs none;
-  const Invocation whole{command, command.args(), command.args(), none, place};
+  const Invocation whole{command, command.args(), command.args(), none, place, fed_by};
   for (const Family& family : families()) {
     for (const Row& row : family.every_command) {
       if (row.check != nullptr && row.check(whole)) take(row, whole, out);
@@ -219,7 +223,7 @@ Findings match_command(const SimpleCommand& command, const Place& place) {
   if (command.words.empty() || !command.words[0].is_literal()) return out;
   const auto programs = find_programs(base_name(command.words[0].value));
   out.known = !programs.empty();
-  for (const Program* program : programs) match_program(*program, command, place, out);
+  for (const Program* program : programs) match_program(*program, command, place, fed_by, out);
   if (!out.known && names_destroying_verb(command)) raise_floor(out, Finding::of(kDestroyingVerb));
   return out;
 }

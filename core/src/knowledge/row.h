@@ -66,6 +66,7 @@ struct Invocation {
   std::span<const Word> args;   // the words after the verb (all of them without one)
   const ParsedArgs& parsed;     // `args` read with the program's options
   const Place& place;
+  const SimpleCommand* fed_by = nullptr;  // the command piped into this one, when the line tells
 };
 // A condition data cannot say; a plain function, so rows stay constant data.
 using Check = bool (*)(const Invocation&);
