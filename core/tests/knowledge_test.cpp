@@ -36,15 +36,31 @@ GuardDecision decision_of(const Row& row) {
   return row.effect == Effect::Proof ? GuardDecision::Allow : row.decision;
 }
 
+// A row that hands on the code an option carries leaves the decision to that code: the
+// line is decided through it ("via tar --to-command: ..."), as an inner line or as code
+// the guard cannot read.
+bool decided_through_code(const GuardVerdict& verdict) {
+  return verdict.reason.starts_with("via ");
+}
+
 void expect_row_decides(const Row& row) {
   const ClassifyContext context = example_context();
   for (std::string_view line : row.examples) {
     const GuardVerdict verdict = guard(line, &context);
+    if (row.effect == Effect::Runs) {
+      EXPECT_TRUE(decided_through_code(verdict)) << describe(line, verdict);
+      EXPECT_NE(verdict.decision, GuardDecision::Allow) << describe(line, verdict);
+      continue;
+    }
     EXPECT_EQ(verdict.rule, row.id) << describe(line, verdict);
     EXPECT_EQ(verdict.decision, decision_of(row)) << describe(line, verdict);
   }
   for (std::string_view line : row.near_misses) {
     const GuardVerdict verdict = guard(line, &context);
+    if (row.effect == Effect::Runs) {
+      EXPECT_FALSE(decided_through_code(verdict)) << describe(line, verdict);
+      continue;
+    }
     EXPECT_NE(verdict.rule, row.id) << describe(line, verdict);
   }
 }
