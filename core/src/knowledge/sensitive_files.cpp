@@ -317,12 +317,29 @@ const NotableFile* find_named(std::string_view path, bool absolute, const Place&
   return nullptr;
 }
 
+// The shell's wildcards leave out the names that start with a dot unless the word spells
+// the dot: `cat *` does not read .env, `cat .e*` does.
+bool leaves_out_dot_names(std::string_view pattern, std::string_view path) {
+  while (true) {
+    const std::size_t p_end = pattern.find('/');
+    const std::size_t t_end = path.find('/');
+    if (path.substr(0, t_end).starts_with('.') && !pattern.substr(0, p_end).starts_with('.')) {
+      return true;
+    }
+    if (p_end == kNone || t_end == kNone) return false;
+    pattern.remove_prefix(p_end + 1);
+    path.remove_prefix(t_end + 1);
+  }
+}
+
 // A word with wildcards names a notable file when it can match the file's example.
 const NotableFile* find_matchable(std::string_view pattern, const Place& place, FileRole role) {
   for (const NotableFile& file : kNotableFiles) {
     const auto example = shell::resolve_path(file.example, place);
     if (!example || !role_fits(file, role, *example, true, place)) continue;
-    if (wildcard_match(pattern, *example)) return &file;
+    if (wildcard_match(pattern, *example) && !leaves_out_dot_names(pattern, *example)) {
+      return &file;
+    }
   }
   return nullptr;
 }
