@@ -336,9 +336,10 @@ namespace {
 // The score does not see where a redirection writes, nor what a function shadows.
 TEST(Guard, WrittenFilesAndFunctionsLimitWhatTheScoreAllows) {
   constexpr Case kCases[] = {
-      {"echo hi > out.txt", kAllow},
+      // A proof holds only where the redirections read: a written file is not proven harmless.
+      {"echo hi > out.txt", kNone},
       {"cat > gen.py <<'EOF'\nprint(1)\nEOF", kAllow},
-      {"echo x > /tmp/y", kAllow},
+      {"echo x > /tmp/y", kNone},
       {"ls > /dev/null 2>&1", kAllow},
       {"git log > ../out.txt", kNone},
       {"echo x > /etc/passwd", kAsk},

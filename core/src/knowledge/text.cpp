@@ -571,11 +571,12 @@ bool sed_only_prints(const Invocation& in) {
          !writes_files(sed.script.written) && reads_only_harmless(sed.script.read, in.place);
 }
 
-// sed that writes no file: what the score calls a write is a read.
-bool sed_writes_nothing(const Invocation& in) {
+// sed that writes no file and runs nothing: what the score calls a write is a read.
+bool sed_only_reads(const Invocation& in) {
   const SedCommand sed = read_sed(in);
   return !sed.in_place && (!sed.from_file || sed.sandbox) && sed.script.understood &&
-         !writes_files(sed.script.written);
+         !writes_files(sed.script.written) && sed.script.commands.empty() &&
+         sed.script.unreadable.empty();
 }
 
 void sed_code(const Invocation& in, std::vector<Code>& out) {
@@ -971,10 +972,11 @@ bool awk_only_prints(const Invocation& in) {
          !p.reads_unknown && reads_only_harmless(p.read, in.place) && !p.reveals && !p.network;
 }
 
-bool awk_writes_nothing(const Invocation& in) {
+bool awk_only_reads(const Invocation& in) {
   const AwkCommand awk = read_awk(in);
-  return !awk.in_place && awk.program.understood && !writes_files(awk.program.written) &&
-         !awk.program.writes_unknown;
+  const AwkProgram& p = awk.program;
+  return !awk.in_place && awk.code_files.empty() && p.understood && !writes_files(p.written) &&
+         !p.writes_unknown && p.commands.empty() && p.unreadable.empty() && !p.network;
 }
 
 bool awk_connects(const Invocation& in) {
@@ -1471,11 +1473,12 @@ constexpr Row kSed[] = {
     {.id = "text.sed-reads",
      .effect = Effect::Cap,
      .decision = kNone,
-     .check = sed_writes_nothing,
-     .description = "sed without -i or w writes no file: a read",
+     .check = sed_only_reads,
+     .description = "sed without -i, w or e writes no file and runs nothing: a read",
      .examples = kWords<"sed -n '1,5p' /etc/hosts", "sed 's/#.*//' /etc/ssh/sshd_config",
                         "sed -n '1,5p' /etc/hosts && echo done">,
-     .near_misses = kWords<"sed -i 's/x/y/' /etc/hosts", "sed -n '1,20p' f">},
+     .near_misses = kWords<"sed -i 's/x/y/' /etc/hosts", "sed -n '1,20p' f",
+                           "sed -n '1e exec /bin/sh 1>&0' /etc/hosts">},
 };
 
 constexpr auto kAwkHarmless =
@@ -1521,8 +1524,8 @@ constexpr Row kAwk[] = {
     {.id = "text.awk-reads",
      .effect = Effect::Cap,
      .decision = kNone,
-     .check = awk_writes_nothing,
-     .description = "awk without output files writes nothing: a read",
+     .check = awk_only_reads,
+     .description = "awk without output files or commands writes nothing: a read",
      .examples = kWords<"awk 'NR<=5' /etc/hosts">,
      .near_misses = kWords<"awk '{print $1}' data.txt">},
 };
