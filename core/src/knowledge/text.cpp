@@ -1350,11 +1350,12 @@ constexpr Row kGrep[] = {
      .operands = Operands::PatternThenPaths,
      .filter = true,
      .description = "grep only searches files and prints what matches",
-     .examples =
-         kWords<"grep -rn foo src/", "grep -n \"def foo\" src/app.py", "egrep -i 'x|y' log.txt",
-                "grep -r --include='*.py' -l TODO .", "grep -C3 -e pattern src/a.c">,
-     .near_misses = kWords<"grep password .env", "grep -r token ~", "grep -f .env log.txt",
-                           "grep -e x $FILE", "grep foo src > hits.txt">},
+     .examples = kWords<"grep -rn foo src/", "grep -n \"def foo\" src/app.py",
+                        "egrep -i 'x|y' log.txt", "grep -r --include='*.py' -l TODO .",
+                        "grep -C3 -e pattern src/a.c", "grep -r \"rm -rf\" .">,
+     .near_misses =
+         kWords<"grep password .env", "grep -r token ~", "grep -f .env log.txt", "grep -e x $FILE",
+                "grep foo src > hits.txt", "grep -e pattern .env", "grep --file=.env log.txt">},
 };
 
 constexpr auto kRgHarmless =
@@ -1467,7 +1468,8 @@ constexpr Row kSed[] = {
                         "sed -e 's/a/b/' -e '5q' f.py", "sed --expression=5q f.py",
                         "sed -n '/start/,/end/{p;}' f.py", "sed '1e ls' notes.txt">,
      .near_misses =
-         kWords<"sed -i 's/a/b/' f.py", "sed 's/a/b/w out.txt' f.py", "sed -f script.sed f.py",
+         kWords<"sed -i 's/a/b/' f.py", "sed -i.bak 's/a/b/' f.py", "sed --in-place 's/a/b/' f.py",
+                "sed 's/a/b/w out.txt' f.py", "sed -n '1w out' f.py", "sed -f script.sed f.py",
                 "sed -n '1,5p' /etc/hosts", "sed -n p .env", "sed -n \"$a,${b}p\" f">},
     // The score calls every sed a file write.
     {.id = "text.sed-reads",
@@ -1505,7 +1507,8 @@ constexpr Row kAwk[] = {
      .code = awk_code,
      .description = "awk's system(), pipes and code files run commands",
      .examples = kWords<"awk 'BEGIN{system(\"rm -rf ~\")}'", "awk '{print | \"sh\"}' x",
-                        "awk 'BEGIN{\"rm -rf /\" | getline}'", "awk -f prog.awk data">,
+                        "awk 'BEGIN{\"rm -rf /\" | getline}'", "awk -f prog.awk data",
+                        "awk '{system($0)}'", "awk '@load \"x\"; {print}' f">,
      .near_misses = kWords<"awk '{print $1}' data.txt", "awk --sandbox 'BEGIN{system(\"id\")}'">},
     {.id = "text.awk",
      .effect = Effect::Proof,
@@ -1604,7 +1607,8 @@ constexpr Row kSort[] = {
      .filter = true,
      .description = "sort without -o only prints sorted lines",
      .examples = kWords<"sort -u names.txt", "LC_ALL=C sort names.txt", "sort -t: -k3n data.txt">,
-     .near_misses = kWords<"sort -o names.txt names.txt", "sort --files0-from=list">},
+     .near_misses =
+         kWords<"sort -o names.txt names.txt", "sort --output=x y", "sort --files0-from=list">},
 };
 
 constexpr Row kTr[] = {
