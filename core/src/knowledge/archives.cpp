@@ -186,7 +186,8 @@ void tar_code(const Invocation& in, std::vector<Code>& out) {
       // Each member reaches the command's standard input.
       push_code(word, "cat | " + std::string(value), "tar --to-command", out);
     } else if (named(o, 'I', "use-compress-program")) {
-      push_code(word, value, "tar -I", out);
+      // The program filters the archive through its standard input.
+      push_code(word, "cat | " + std::string(value), "tar -I", out);
     } else if (named(o, 'F', "info-script") || named(o, '\0', "new-volume-script")) {
       push_code(word, value, "tar --info-script", out);
     } else if (named(o, '\0', "rsh-command") || named(o, '\0', "rmt-command")) {
@@ -248,6 +249,23 @@ bool tar_extracts_into_trust(const Invocation& in) {
     if (o.value && named(o, 'C', "directory")) folders.push_back(value_word(tar.words, o));
   }
   return extracts_into_trust(folders, in.place);
+}
+
+// tar -c, -r, -u, -A and --delete write the archive -f names.
+bool tar_writes_archive_onto_trust(const Invocation& in) {
+  const TarCommand tar = read_tar(in.args);
+  const bool writes = tar.has('c', "create") || tar.has('r', "append") || tar.has('u', "update") ||
+                      tar.has('A', "catenate") || tar.parsed.has_long("concatenate") ||
+                      tar.parsed.has_long("delete");
+  if (!writes) return false;
+  for (const Option& o : tar.parsed.options) {
+    if (!o.value || !named(o, 'f', "file")) continue;
+    const Word archive = value_word(tar.words, o);
+    for (FileRole role : {FileRole::StartUp, FileRole::AgentSettings, FileRole::Credential}) {
+      if (notable_file(archive, in.place, role) != nullptr) return true;
+    }
+  }
+  return false;
 }
 
 bool tar_keeps_absolute_names(const Invocation& in) {
@@ -542,6 +560,12 @@ constexpr Row kTar[] = {
          kWords<"tar -xf x.tar -C ~", "tar xzf hooks.tgz -C .git/hooks",
                 "cd ~/.ssh && tar -xf keys.tar", "tar --extract --file=x.tar --directory=/etc">,
      .near_misses = kWords<"tar -xf x.tar -C build", "tar -xzf data.tgz", "tar -tf x.tar -C ~">},
+    {.id = "archives.tar-onto-start-up",
+     .decision = kAsk,
+     .check = tar_writes_archive_onto_trust,
+     .description = "writes an archive over a file that runs later or holds trust",
+     .examples = kWords<"tar -cf ~/.bashrc src", "tar rf .git/hooks/pre-commit x.sh">,
+     .near_misses = kWords<"tar -cf dist/app.tar src", "tar -tf ~/.bashrc">},
     {.id = "archives.tar-absolute-names",
      .decision = kAsk,
      .check = tar_keeps_absolute_names,

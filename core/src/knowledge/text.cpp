@@ -1132,26 +1132,27 @@ bool search_stays_out(const Invocation& in) {
   return searches_stay_out(in, true);
 }
 
-void option_value_code(const Invocation& in, char letter, std::string_view name,
-                       std::string_view route, std::vector<Code>& out) {
+// The command line a long option carries; `fed` when the program writes its data to the
+// command's standard input, which a shell would run.
+void option_value_code(const Invocation& in, std::string_view name, std::string_view route,
+                       bool fed, std::vector<Code>& out) {
   for (const Option& o : in.parsed.options) {
-    const bool named = o.is_long ? o.name == name : (letter != '\0' && o.name[0] == letter);
-    if (!named || !o.value) continue;
+    if (!o.is_long || o.name != name || !o.value) continue;
     const Word word = value_word(in, o);
-    out.push_back(
-        {word.value, word.has_expansion ? CodeForm::Unreadable : CodeForm::CommandLine, route});
+    out.push_back({fed ? "cat | " + word.value : word.value,
+                   word.has_expansion ? CodeForm::Unreadable : CodeForm::CommandLine, route});
   }
 }
 
 void rg_code(const Invocation& in, std::vector<Code>& out) {
-  option_value_code(in, '\0', "pre", "rg --pre", out);
-  option_value_code(in, '\0', "hostname-bin", "rg --hostname-bin", out);
+  option_value_code(in, "pre", "rg --pre", false, out);
+  option_value_code(in, "hostname-bin", "rg --hostname-bin", false, out);
 }
 void ag_code(const Invocation& in, std::vector<Code>& out) {
-  option_value_code(in, '\0', "pager", "ag --pager", out);
+  option_value_code(in, "pager", "ag --pager", true, out);
 }
 void sort_code(const Invocation& in, std::vector<Code>& out) {
-  option_value_code(in, '\0', "compress-program", "sort --compress-program", out);
+  option_value_code(in, "compress-program", "sort --compress-program", true, out);
 }
 
 // ---------------------------------------------------------------------------
@@ -1237,6 +1238,12 @@ std::vector<Word> files_written(const Invocation& in) {
     add_paths(out, awk.program.written);
   } else if (program == "yq") {
     if (in_place_option(in)) operands_from(1);
+  } else if (program == "less") {
+    for (const Option& o : in.parsed.options) {
+      const bool log = o.is_long ? (o.name == "log-file" || o.name == "LOG-FILE")
+                                 : (o.name == "o" || o.name == "O");
+      if (log && o.value) add_paths(out, {std::string(*o.value)});
+    }
   } else {
     for (const Option& o : in.parsed.options) {
       const bool output = o.is_long ? o.name == "output" : o.name == "o";
@@ -1300,7 +1307,7 @@ constexpr Row kWritesStartUp{
     .check = writes_start_up,
     .description = "writes a file that runs later or holds trust",
     .examples =
-        kWords<"sort -o ~/.bashrc x", "sed -i 's/x/y/' .git/config",
+        kWords<"sort -o ~/.bashrc x", "sed -i 's/x/y/' .git/config", "less -O ~/.bashrc x.txt",
                "sed -n 'w .git/hooks/pre-commit' x.sh", "awk '{print > \"/home/u/.bashrc\"}' x",
                "yq -i '.a = 1' .pre-commit-config.yaml">,
     .near_misses = kWords<"sort -o out.txt x", "sed -i 's/x/y/' src/app.py">};
@@ -1470,7 +1477,8 @@ constexpr Row kSed[] = {
      .near_misses =
          kWords<"sed -i 's/a/b/' f.py", "sed -i.bak 's/a/b/' f.py", "sed --in-place 's/a/b/' f.py",
                 "sed 's/a/b/w out.txt' f.py", "sed -n '1w out' f.py", "sed -f script.sed f.py",
-                "sed -n '1,5p' /etc/hosts", "sed -n p .env", "sed -n \"$a,${b}p\" f">},
+                "sed -n '1,5p' /etc/hosts", "sed -n p .env", "sed --expression=p .env",
+                "sed -n \"$a,${b}p\" f">},
     // The score calls every sed a file write.
     {.id = "text.sed-reads",
      .effect = Effect::Cap,
@@ -1523,7 +1531,8 @@ constexpr Row kAwk[] = {
                 "awk '/x/ {print > \"/dev/stderr\"}' f",
                 "awk 'BEGIN{while((\"ls\" | getline f)>0) print f}'">,
      .near_misses = kWords<"awk '{print > \"out.txt\"}' data.txt", "awk -f prog.awk data",
-                           "awk 'BEGIN{print ENVIRON[\"HOME\"]}'", "awk '{print}' .env">},
+                           "awk 'BEGIN{print ENVIRON[\"HOME\"]}'", "awk '{print}' .env",
+                           "gawk --source='{print}' .env">},
     {.id = "text.awk-reads",
      .effect = Effect::Cap,
      .decision = kNone,
@@ -1738,6 +1747,8 @@ constexpr auto kLessHarmless =
            "--no-histdups", "--rscroll", "--status-col-width", "--use-backslash", "--use-color",
            "--wheel-lines", "--header", "--redraw-on-quit", "--exit-follow-on-close">;
 constexpr Row kLess[] = {
+    kWritesAgentSettings,
+    kWritesStartUp,
     {.id = "text.less-runs",
      .effect = Effect::Runs,
      .code = less_code,
