@@ -138,6 +138,18 @@ TEST(Knowledge, EveryNotableFileNamesItsExample) {
   EXPECT_EQ(notable_file(glob("/home/u/*/id_rsa"), home, FileRole::Credential), nullptr);
 }
 
+// A relative path is read where the line's `cd` left the shell: `cd /etc && cat passwd`
+// reads /etc/passwd.
+TEST(Knowledge, ARelativePathDisclosesWhatItResolvesTo) {
+  ClassifyContext context = example_context();
+  const shell::Place etc = shell::Place::of(&context).after_cd("/etc");
+  Word word;
+  word.value = word.raw = "passwd";
+  EXPECT_EQ(disclosure_of(word, etc), Disclosure::Sensitive);
+  word.value = word.raw = "README.md";
+  EXPECT_EQ(disclosure_of(word, shell::Place::of(&context)), Disclosure::Nothing);
+}
+
 void check_id(std::string_view id, std::string_view family, std::set<std::string>& seen) {
   EXPECT_TRUE(id.starts_with(std::string(family) + ".")) << id << " in family " << family;
   EXPECT_TRUE(seen.insert(std::string(id)).second) << "duplicate id " << id;

@@ -382,6 +382,12 @@ Disclosure disclosure_of(const Word& word, const Place& place) {
   if (sensitive_to_classify(word.value) || shell::is_protected(word.value, place)) {
     return Disclosure::Sensitive;
   }
+  // A relative path read after `cd /etc` is the file it resolves to.
+  const auto resolved =
+      word.value.starts_with('/') ? std::nullopt : shell::resolve_word(word, place);
+  if (resolved && (sensitive_to_classify(*resolved) || shell::is_protected(*resolved, place))) {
+    return Disclosure::Sensitive;
+  }
   return Disclosure::Nothing;
 }
 
