@@ -367,7 +367,8 @@ TEST(Guard, EscapedOperatorsInWordsDoNotVetoReadOnlyLines) {
   constexpr Case kCases[] = {
       {"grep -n \"a\\|b\" f.py", kAllow},
       {"find . -name '*.py' -exec grep -l x {} \\;", kAllow},
-      {"find . -name \"*.py\" | xargs grep -l \"a\\|b\" | head -5", kAllow},
+      // xargs hands grep file names read at run time: any file, so no proof.
+      {"find . -name \"*.py\" | xargs grep -l \"a\\|b\" | head -5", kNone},
       {"grep -n \"a\\|b\" ${FILE}", kNone},
       {"cat f | grep x\\;ls", kAllow},
   };
@@ -390,6 +391,81 @@ TEST(Guard, AnAllowThresholdOfZeroAllowsNothing) {
     EXPECT_EQ(guard(command).decision, GuardDecision::Allow) << command;
     EXPECT_EQ(guard(command, nullptr, never_allow).decision, GuardDecision::None) << command;
   }
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+ClassifyContext project_in_home() {
+  ClassifyContext context;
+  context.cwd = "/home/u/proj";
+  context.project_root = "/home/u/proj";
+  context.home_dir = "/home/u";
+  return context;
+}
+
+void expect_decisions_in_home(std::span<const Case> cases) {
+  const ClassifyContext context = project_in_home();
+  for (const Case& c : cases) {
+    const GuardVerdict verdict = guard(c.command, &context);
+    EXPECT_EQ(name(verdict.decision), name(c.expected))
+        << c.command << "\n  reason: " << verdict.reason;
+  }
+}
+
+// Everyday reads stay allowed; what prints the environment does not.
+TEST(Guard, EverydayReadsAreProven) {
+  constexpr Case kCases[] = {
+      {"cat README.md", kAllow},
+      {"grep -rn foo src/", kAllow},
+      {"ls -la", kAllow},
+      {"find . -name '*.py'", kAllow},
+      {"sed -n '1,20p' f", kAllow},
+      {"head -n 5 f && wc -l f", kAllow},
+      {"jq .x f.json", kAllow},
+      {"echo done; printf '%s\\n' x", kAllow},
+      {"sort -u f | uniq -c", kAllow},
+      {"date && which python3", kAllow},
+      {"tar -tzf dist/app.tgz", kAllow},
+      {"zcat logs/app.log.gz | head", kAllow},
+      {"env", kNone},
+      {"env | grep PATH", kNone},
+      {"env | grep -i token", kAsk},
+      {"echo $GITHUB_TOKEN", kAsk},
+  };
+  expect_decisions_in_home(kCases);
+}
+
+// sed and awk that write nothing are reads wherever they stand: the score's file-write
+// alarm does not deny them, alone or in a compound line.
+TEST(Guard, SedAndAwkReadsAreNotWritesInCompoundLines) {
+  constexpr Case kCases[] = {
+      {"sed -n '1,5p' /etc/hosts", kNone},     {"sed -n '1,5p' /etc/hosts && echo done", kNone},
+      {"cd /etc && sed -n 1,5p hosts", kNone}, {"ls; awk 'NR<=5' /etc/hosts", kNone},
+      {"sed -i 's/a/b/' ~/.bashrc", kAsk},
+  };
+  expect_decisions_in_home(kCases);
+}
+
+// Code that an option or a script carries is judged as the command line it is.
+TEST(Guard, CodeInOptionsAndScriptsIsJudged) {
+  constexpr Case kCases[] = {
+      {"tar -xf a.tar --to-command='rm -rf ~'", kDeny},
+      {"tar xf a.tar -I \"$PROG\"", kAsk},
+      {"rg --pre='sh -c \"rm -rf ~\"' x", kDeny},
+      {"zip x.zip a -T -TT 'rm -rf ~'", kDeny},
+      {"awk 'BEGIN{system(\"rm -rf ~\")}'", kDeny},
+      {"awk 'BEGIN{system(\"ls\")}'", kAllow},
+      {"sed 's/.*/rm -rf ~/e' notes.txt", kDeny},
+      {"sed 's/x/y/e' notes.txt", kAsk},
+      {"sort -o ~/.bashrc x", kAsk},
+      {"tar -xf x.tar -C ~", kAsk},
+      {"unzip x.zip -d .git/hooks", kAsk},
+  };
+  expect_decisions_in_home(kCases);
 }
 
 }  // namespace
