@@ -470,3 +470,22 @@ TEST(Guard, CodeInOptionsAndScriptsIsJudged) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// A command that only runs others is allowed when they are, unless it picks their files
+// itself (find -exec ... {}: find's own row decides) or writes through a redirection.
+TEST(Guard, RunningProvenCommandsProvesOnlyAPureWrapper) {
+  constexpr Case kCases[] = {
+      {"timeout 5 ls", kAllow},
+      {"xargs -n1 echo", kAllow},
+      {"find / -name id_rsa -exec cat {} \\;", kNone},
+      {"find . -exec echo {} \\; > /tmp/x", kNone},
+      {"timeout 5 ls > out.txt", kNone},
+  };
+  expect_decisions_in_home(kCases);
+}
+
+}  // namespace
+}  // namespace corvane

@@ -21,6 +21,7 @@
 #include "knowledge/flows.h"
 #include "knowledge/functions.h"
 #include "knowledge/match.h"
+#include "knowledge/sensitive_files.h"
 #include "parse_tree.h"
 #include "text.h"
 
@@ -216,6 +217,12 @@ Findings match_in_places(const FoundCommand& found, const LineCommands& line,
   return all;
 }
 
+bool redirects_only_read_in(const SimpleCommand& command, std::span<const Place> places) {
+  return std::all_of(places.begin(), places.end(), [&](const Place& place) {
+    return knowledge::redirects_only_read(command, place);
+  });
+}
+
 // Operands read at run time from standard input (xargs) may be any file: only a proof
 // that reads no files holds.
 bool proof_fits_operands(const knowledge::Row& proof, const Line& line) {
@@ -337,16 +344,19 @@ class Judge {
     read_environment(index, command, state, judged);
     for (const knowledge::Code& code : findings.code) add_code(index, code, places, judged);
     const std::vector<InnerLine> inner = guarding::inner_lines(found, k);
-    bool all_neutral = !inner.empty();
+    // A command that only runs others is proven by them when it picks none of their
+    // operands (find -exec {} picks files: find's own row decides) and writes nothing.
+    bool only_runs = !inner.empty() && redirects_only_read_in(command, places);
     for (const InnerLine& line : inner) {
       const std::optional<std::size_t> child = add_inner(index, line, places);
       if (child && line.neutral) {
         judged.runs.push_back(*child);
       } else {
-        all_neutral = false;
+        only_runs = false;
       }
+      only_runs = only_runs && line.operands != guarding::OperandSource::Found;
     }
-    if (!judged.proof && all_neutral) {
+    if (!judged.proof && only_runs) {
       judged.proof = Ruling{GuardDecision::Allow, "guard.runs-proven",
                             std::string(command.name()) + " runs only commands proven harmless"};
       judged.proof_needs = judged.runs;
