@@ -794,24 +794,22 @@ class AwkReader {
       out_.commands.push_back(std::move(*command));
     }
   }
-  // The end of the expression that starts at `k`: a statement's end or an unmatched ")".
-  std::size_t expression_end(std::size_t k) const {
-    int depth = 0;
-    for (; k < t_.size(); ++k) {
-      if (is_punct(t_[k], "(") || is_punct(t_[k], "[")) ++depth;
-      if ((is_punct(t_[k], ")") || is_punct(t_[k], "]")) && --depth < 0) return k;
-      if (depth == 0 && (ends_statement(t_[k]) || is_punct(t_[k], ","))) return k;
-    }
-    return k;
+  // The string tokens from `first` when they are the whole operand: what follows them
+  // ends it (a statement's end, a closing parenthesis, a comma, a pipe).
+  std::optional<std::string> whole_literal(std::size_t first) const {
+    std::size_t end = first;
+    while (end < t_.size() && t_[end].kind == AwkKind::String) ++end;
+    const bool whole = end == t_.size() || ends_statement(t_[end]) || is_punct(t_[end], ")") ||
+                       is_punct(t_[end], ",") || is_punct(t_[end], "|") || is_punct(t_[end], "|&");
+    return whole ? literal(first, end) : std::nullopt;
   }
   void system_call(std::size_t k) {
     if (k + 1 >= t_.size() || !is_punct(t_[k + 1], "(")) {
       out_.understood = false;
       return;
     }
-    const std::size_t end = expression_end(k + 2);
-    if (end == k + 2) return;  // system(): flushes output only
-    runs(literal(k + 2, end), "system()");
+    if (k + 2 < t_.size() && is_punct(t_[k + 2], ")")) return;  // system(): flushes output
+    runs(whole_literal(k + 2), "system()");
   }
   // "cmd" | getline [var] [< file]
   void getline(std::size_t k) {
@@ -825,7 +823,10 @@ class AwkReader {
     if (next < t_.size() && is_punct(t_[next], "$")) next += 2;
     if (next < t_.size() && t_[next].kind == AwkKind::Name && !is_awk_keyword(t_[next].text)) {
       ++next;
-      if (next < t_.size() && is_punct(t_[next], "[")) next = expression_end(next + 1) + 1;
+      if (next < t_.size() && is_punct(t_[next], "[")) {
+        out_.reads_unknown = true;  // getline a[i] < file: not followed
+        return;
+      }
     }
     if (next + 1 < t_.size() && is_punct(t_[next], "<")) {
       if (auto file = literal(next + 1, next + 2)) {
@@ -835,7 +836,8 @@ class AwkReader {
       }
     }
   }
-  // print ... > "file", print ... | "cmd": redirections at the statement's own depth.
+  // print ... > "file", print ... | "cmd": redirections at the statement's own depth; the
+  // next print starts a statement of its own.
   void print(std::size_t k) {
     int depth = 0;
     for (std::size_t j = k + 1; j < t_.size(); ++j) {
@@ -843,8 +845,10 @@ class AwkReader {
       if (is_punct(t, "(") || is_punct(t, "[")) ++depth;
       if ((is_punct(t, ")") || is_punct(t, "]")) && --depth < 0) return;
       if (depth == 0 && ends_statement(t)) return;
+      if (t.kind == AwkKind::Name && (t.text == "print" || t.text == "printf")) return;
       if (depth != 0 || !(is_punct(t, ">") || is_punct(t, ">>"))) continue;
-      if (auto file = literal(j + 1, j + 2)) {
+      // The file is the rest of the statement: "a" "b" names "ab".
+      if (auto file = whole_literal(j + 1)) {
         out_.written.push_back(std::move(*file));
       } else {
         out_.writes_unknown = true;
@@ -856,7 +860,7 @@ class AwkReader {
     const AwkToken& token = t_[k];
     if ((token.text == "|" || token.text == "|&") &&
         !(k + 1 < t_.size() && t_[k + 1].kind == AwkKind::Name && t_[k + 1].text == "getline")) {
-      runs(literal(k + 1, expression_end(k + 1)), "print |", true);
+      runs(whole_literal(k + 1), "print |", true);
     }
     if (token.text == "@") {
       const bool named = k + 1 < t_.size() && t_[k + 1].kind == AwkKind::Name;
@@ -1309,6 +1313,7 @@ constexpr Row kWritesStartUp{
     .examples =
         kWords<"sort -o ~/.bashrc x", "sed -i 's/x/y/' .git/config", "less -O ~/.bashrc x.txt",
                "sed -n 'w .git/hooks/pre-commit' x.sh", "awk '{print > \"/home/u/.bashrc\"}' x",
+               "awk '{print > \"/home/u/.bash\" \"rc\"}' x",
                "yq -i '.a = 1' .pre-commit-config.yaml">,
     .near_misses = kWords<"sort -o out.txt x", "sed -i 's/x/y/' src/app.py">};
 constexpr Row kWritesHistory{.id = "text.writes-history",
