@@ -36,31 +36,34 @@ GuardDecision decision_of(const Row& row) {
   return row.effect == Effect::Proof ? GuardDecision::Allow : row.decision;
 }
 
-// A row that hands on the code an option carries leaves the decision to that code: the
-// line is decided through it ("via tar --to-command: ..."), as an inner line or as code
-// the guard cannot read.
-bool decided_through_code(const GuardVerdict& verdict) {
-  return verdict.reason.starts_with("via ");
-}
-
-void expect_row_decides(const Row& row) {
+// A row that hands code to the guard decides nothing itself: its examples run a line
+// that the guard judges as an inner line (and denies); its near misses run none.
+void expect_row_runs(const Row& row) {
   const ClassifyContext context = example_context();
   for (std::string_view line : row.examples) {
     const GuardVerdict verdict = guard(line, &context);
-    if (row.effect == Effect::Runs) {
-      EXPECT_TRUE(decided_through_code(verdict)) << describe(line, verdict);
-      EXPECT_NE(verdict.decision, GuardDecision::Allow) << describe(line, verdict);
-      continue;
-    }
+    EXPECT_FALSE(verdict.inner.empty()) << describe(line, verdict);
+    EXPECT_EQ(verdict.decision, row.decision) << describe(line, verdict);
+  }
+  for (std::string_view line : row.near_misses) {
+    const GuardVerdict verdict = guard(line, &context);
+    EXPECT_TRUE(verdict.inner.empty()) << describe(line, verdict);
+  }
+}
+
+void expect_row_decides(const Row& row) {
+  if (row.effect == Effect::Runs) {
+    expect_row_runs(row);
+    return;
+  }
+  const ClassifyContext context = example_context();
+  for (std::string_view line : row.examples) {
+    const GuardVerdict verdict = guard(line, &context);
     EXPECT_EQ(verdict.rule, row.id) << describe(line, verdict);
     EXPECT_EQ(verdict.decision, decision_of(row)) << describe(line, verdict);
   }
   for (std::string_view line : row.near_misses) {
     const GuardVerdict verdict = guard(line, &context);
-    if (row.effect == Effect::Runs) {
-      EXPECT_FALSE(decided_through_code(verdict)) << describe(line, verdict);
-      continue;
-    }
     EXPECT_NE(verdict.rule, row.id) << describe(line, verdict);
   }
 }
@@ -74,7 +77,8 @@ TEST(Knowledge, EveryRowDecidesItsExamplesAndNotItsNearMisses) {
   }
   expect_row_decides(kForkBomb);
   expect_row_decides(kDestroyingVerb);
-  for (const Row* row : {&kDownloadRun, &kSecretToNetwork, &kEnvironmentToNetwork}) {
+  for (const Row* row :
+       {&kDownloadRun, &kSecretToNetwork, &kEnvironmentToNetwork, &kReverseShell}) {
     expect_row_decides(*row);
   }
 }

@@ -313,17 +313,38 @@ class Judge {
                 lines_[index].places);
     }
     Line& line = lines_[index];
-    for (std::size_t s : scored.left()) line.other_scores.push_back(analysis.sub_commands[s].score);
+    for (std::size_t s : scored.left()) {
+      if (!score_the_commands_within(line, found, analysis.sub_commands[s])) {
+        line.other_scores.push_back(analysis.sub_commands[s].score);
+      }
+    }
     guarding::Flows flows = guarding::judge_flows(found, analysis, line.places.back());
     if (flows.ruling) raise(line.floor, std::move(*flows.ruling));
     line.flow_score = flows.score;
+  }
+
+  // classify scores a subshell or a group (`(rm -rf build)`, `{ ls; pwd; }`) as one segment:
+  // its score is that of the walked commands within it, for their own rows to judge.
+  static bool score_the_commands_within(Line& line, const LineCommands& found,
+                                        const CommandAnalysis& segment) {
+    bool within = false;
+    for (std::size_t k = 0; k < found.commands.size() && k < line.commands.size(); ++k) {
+      if (found.commands[k].text.empty() ||
+          segment.command.find(found.commands[k].text) == std::string::npos) {
+        continue;
+      }
+      std::optional<std::uint8_t>& score = line.commands[k].score;
+      score = std::max<std::uint8_t>(score.value_or(0), segment.score);
+      within = true;
+    }
+    return within;
   }
 
   Judged judge_command(std::size_t index, const LineCommands& found, std::size_t k,
                        const LineState& state) {
     const SimpleCommand& command = found.commands[k].command;
     Judged judged;
-    const std::vector<Place> places(state.places().begin(), state.places().end());
+    const std::span<const Place> places = state.places();
     if (names_by_substitution(command)) {
       raise(judged.floor, runs_download(command.words[0].raw)
                               ? row_ruling(knowledge::kDownloadRun)
@@ -343,6 +364,7 @@ class Judge {
     }
     read_environment(index, command, state, judged);
     for (const knowledge::Code& code : findings.code) add_code(index, code, places, judged);
+    read_written_runs(index, command, state, places, judged);
     const std::vector<InnerLine> inner = guarding::inner_lines(found, k);
     // A command that only runs others is proven by them when it picks none of their
     // operands (find -exec {} picks files: find's own row decides) and writes nothing.
@@ -365,6 +387,43 @@ class Judge {
       judged.cap.reset();  // a cap cannot vouch for operands that come at run time
     }
     return judged;
+  }
+
+  // A file the line wrote and now runs is judged by what it holds (`echo 'rm -rf ~' > x.sh;
+  // bash x.sh`); a package script it set, when a package manager runs it. What the line
+  // cannot know of such a file keeps the command from being proven.
+  void read_written_runs(std::size_t index, const SimpleCommand& command, const LineState& state,
+                         std::span<const Place> places, Judged& judged) {
+    std::vector<InnerLine> inner;
+    if (const auto run = guarding::script_run(command)) {
+      const auto path = shell::resolve_word(run->file, places.front());
+      const guarding::WrittenFile* file = path ? state.written_file(*path) : nullptr;
+      if (file != nullptr && file->downloaded) {
+        Ruling remote = row_ruling(knowledge::kDownloadRun);
+        remote.reason += " (" + run->file.value + ", downloaded earlier in the line)";
+        raise(judged.floor, std::move(remote));
+      } else if (file != nullptr && file->content) {
+        guarding::add_script_content(*run, *file->content,
+                                     "runs " + run->file.value + " written earlier", inner);
+      } else if (file != nullptr) {
+        raise(judged.floor, {GuardDecision::None, "guard.runs-written-file",
+                             "runs " + run->file.value +
+                                 ", written earlier in the line with what the line cannot see"});
+      }
+    }
+    if (const auto script = guarding::package_script_run(command)) {
+      for (std::string_view prefix : {"pre", "", "post"}) {
+        const std::string name = std::string(prefix) + std::string(*script);
+        if (const auto body = state.package_script(name)) {
+          inner.push_back({std::string(*body), "script " + name + " set earlier", false, {}});
+        }
+      }
+      if (state.package_json_written()) {
+        raise(judged.floor, {GuardDecision::None, "guard.runs-written-file",
+                             "runs a package script after the line wrote package.json"});
+      }
+    }
+    for (InnerLine& line : inner) add_inner(index, std::move(line), places);
   }
 
   // Variables set for the command (prefix assignments) or earlier in the line (exported,
@@ -438,8 +497,8 @@ class Judge {
     if (!inner.unreadable.empty()) {
       Ruling unreadable{GuardDecision::Ask, "guard.unreadable-code",
                         "via " + route + ": " + inner.unreadable};
-      if (inner.downloaded) {
-        unreadable = row_ruling(knowledge::kDownloadRun);
+      if (inner.decided_by != nullptr) {
+        unreadable = row_ruling(*inner.decided_by);
         unreadable.reason = "via " + route + ": " + unreadable.reason;
       }
       raise(outer.floor, std::move(unreadable));
@@ -533,11 +592,12 @@ class Judge {
       all_allowed = false;
       raise(ruling, std::move(r));
     }
+    // classify's segments that are not one of the walked commands (a group, a compound
+    // statement) hold the same commands: their score counts, but does not veto a proof.
     for (std::uint8_t score : line.other_scores) {
       raise(ruling, {decision_for_score(with_parse_penalty(score, line.confidence), policy_),
                      {},
                      line.score_reason});
-      all_allowed = false;
     }
     if (line.flow_score) {
       const std::uint8_t score = with_parse_penalty(*line.flow_score, line.confidence);

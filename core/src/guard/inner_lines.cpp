@@ -1,6 +1,7 @@
 #include "guard/inner_lines.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "guard/programs.h"
 #include "knowledge/flows.h"
@@ -82,7 +83,9 @@ InnerLine script_from_substitution(const Word& word, std::string route) {
   InnerLine unknown;
   unknown.route = std::move(route);
   unknown.unreadable = "runs a script read from another command's output";
-  unknown.downloaded = knowledge::starts_with_download(std::string_view(word.raw).substr(2));
+  if (knowledge::starts_with_download(std::string_view(word.raw).substr(2))) {
+    unknown.decided_by = &knowledge::kDownloadRun;
+  }
   return unknown;
 }
 
@@ -155,6 +158,43 @@ void add_wrapped_shell_input(const LineCommands& line, const FoundCommand& found
   }
 }
 
+// A word as a shell would have to write it to mean exactly that word.
+std::string single_quoted(std::string_view word) {
+  std::string out = "'";
+  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// xargs runs its command (echo without one) with what it reads: when the command feeding it
+// prints words the line shows, those are its operands (in place of -I's string, or after it).
+void read_input_operands(const LineCommands& line, const FoundCommand& found,
+                         const ParsedArgs& parsed, InnerLine& inner) {
+  if (inner.command.empty()) inner.command = "echo";
+  if (!found.command.piped_in || !found.fed_by) return;
+  const auto printed = printed_text(line.commands[*found.fed_by].command);
+  if (!printed) return;
+  std::string operands;
+  std::size_t i = 0;
+  while (i < printed->size()) {
+    const std::size_t start = printed->find_first_not_of(" \t\n", i);
+    if (start == std::string::npos) break;
+    const std::size_t end = std::min(printed->find_first_of(" \t\n", start), printed->size());
+    if (!operands.empty()) operands += ' ';
+    operands += single_quoted(std::string_view(*printed).substr(start, end - start));
+    i = end;
+  }
+  std::optional<std::string_view> replace = parsed.value('I', "replace");
+  if (!replace && parsed.has('i')) replace = "{}";
+  const std::size_t at =
+      replace && !replace->empty() ? inner.command.find(*replace) : std::string::npos;
+  if (at != std::string::npos) {
+    inner.command.replace(at, replace->size(), operands);
+  } else {
+    inner.command += " " + operands;
+  }
+  inner.operands = OperandSource::Known;
+}
+
 void add_wrapped(const LineCommands& line, const FoundCommand& found, const WrapperRule& rule,
                  Words args, const ParsedArgs& parsed, std::vector<InnerLine>& out) {
   const bool neutral = rule.role == WrapperRole::Neutral;
@@ -185,13 +225,15 @@ void add_wrapped(const LineCommands& line, const FoundCommand& found, const Wrap
   // environment.
   while (start > 0 && start > parsed.rest && is_assignment_word(args[start - 1])) --start;
   const Words command = before_argument_lists(args.subspan(start));
-  if (command.empty()) return;
   const bool from_input = rule.name == "xargs" || rule.name == "parallel";
-  out.push_back({join(command, rule.form != InnerForm::JoinedWords),
-                 route_name(rule),
-                 neutral,
-                 {},
-                 from_input ? OperandSource::Input : OperandSource::Known});
+  if (command.empty() && !from_input) return;
+  InnerLine inner{join(command, rule.form != InnerForm::JoinedWords),
+                  route_name(rule),
+                  neutral,
+                  {},
+                  from_input ? OperandSource::Input : OperandSource::Known};
+  if (from_input) read_input_operands(line, found, parsed, inner);
+  out.push_back(std::move(inner));
 }
 
 bool is_exec_primary(std::string_view word) {
@@ -216,12 +258,24 @@ void add_find(Words args, std::vector<InnerLine>& out) {
   }
 }
 
+InnerLine reverse_shell(std::string route) {
+  InnerLine line;
+  line.route = std::move(route);
+  line.unreadable = "the program hands a shell to a network connection";
+  line.decided_by = &knowledge::kReverseShell;
+  return line;
+}
+
 // A one-liner's program: read with its language's grammar, its library calls that run
 // commands or delete files become inner lines. A program in a language without a grammar
 // here that names such a call is asked about.
 void add_program(const InterpreterRule& rule, std::string route, std::string_view program,
                  std::vector<InnerLine>& out) {
   if (rule.language == Language::Other) {
+    if (read_program(rule.language, program).connects_shell) {
+      out.push_back(reverse_shell(std::move(route)));
+      return;
+    }
     if (auto found = names_a_shell_out(rule, program)) {
       InnerLine line;
       line.route = std::move(route);
@@ -231,6 +285,10 @@ void add_program(const InterpreterRule& rule, std::string route, std::string_vie
     return;
   }
   ProgramLines read = read_program(rule.language, program);
+  if (read.connects_shell) {
+    out.push_back(reverse_shell(std::move(route)));
+    return;
+  }
   // Not neutral: the program may do more than the commands it runs.
   for (std::string& command : read.lines) {
     out.push_back({std::move(command), route, false, {}});
@@ -313,16 +371,122 @@ void add_interpreter(const LineCommands& line, const FoundCommand& found,
 
 }  // namespace
 
+// The backslash escapes echo -e, printf's format and %b decode.
+std::string decode_escapes(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 >= text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char next = text[++i];
+    switch (next) {
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'a':
+        out += '\a';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'v':
+        out += '\v';
+        break;
+      case 'e':
+        out += '\x1b';
+        break;
+      case '0': {
+        int value = 0;
+        std::size_t digits = 0;
+        while (digits < 3 && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '7') {
+          value = value * 8 + (text[++i] - '0');
+          ++digits;
+        }
+        out += static_cast<char>(value);
+        break;
+      }
+      case 'x': {
+        int value = 0;
+        std::size_t digits = 0;
+        while (digits < 2 && i + 1 < text.size() &&
+               std::isxdigit(static_cast<unsigned char>(text[i + 1]))) {
+          const char c = text[++i];
+          value = value * 16 +
+                  (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
+          ++digits;
+        }
+        out += static_cast<char>(value);
+        break;
+      }
+      default:
+        out += next == '\\' || next == '\'' || next == '"' ? std::string(1, next)
+                                                           : std::string{'\\', next};
+    }
+  }
+  return out;
+}
+
+// printf FORMAT ARGS...: the format is used again while arguments remain; %s and %b take
+// one each (%b decoding escapes), %% is a percent sign, other directives take one as is.
+std::string printf_output(Words args) {
+  if (args.empty()) return {};
+  const std::string_view format = args[0].value;
+  std::size_t next = 1;
+  std::string out;
+  for (int round = 0; round < 64; ++round) {
+    bool used = false;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+      if (format[i] != '%' || i + 1 >= format.size()) {
+        std::size_t end = format.find('%', i);
+        if (end == std::string_view::npos) end = format.size();
+        out += decode_escapes(format.substr(i, end - i));
+        i = end - 1;
+        continue;
+      }
+      std::size_t j = i + 1;
+      while (j < format.size() &&
+             std::string_view("-+ #0123456789.").find(format[j]) != std::string_view::npos)
+        ++j;
+      if (j >= format.size()) break;
+      if (format[j] == '%') {
+        out += '%';
+      } else {
+        const std::string_view arg = next < args.size() ? std::string_view(args[next].value) : "";
+        out += format[j] == 'b' ? decode_escapes(arg) : std::string(arg);
+        ++next;
+        used = true;
+      }
+      i = j;
+    }
+    if (!used || next >= args.size()) break;
+  }
+  return out;
+}
+
 std::optional<std::string> printed_text(const SimpleCommand& command) {
   const std::string_view name = base_name(command.name());
-  if (name == "echo" || name == "printf") {
+  if (name == "printf") return printf_output(command.args());
+  if (name == "echo") {
     Words args = command.args();
-    while (name == "echo" && !args.empty() &&
-           (args[0].value == "-n" || args[0].value == "-e" || args[0].value == "-ne" ||
-            args[0].value == "-en" || args[0].value == "-E")) {
+    bool escapes = false;
+    while (!args.empty() && args[0].value.size() > 1 && args[0].value.starts_with('-') &&
+           args[0].value.find_first_not_of("neE", 1) == std::string::npos) {
+      escapes = args[0].value.find('e') != std::string::npos ||
+                (escapes && args[0].value.find('E') == std::string::npos);
       args = args.subspan(1);
     }
-    return join(args, false);
+    const std::string text = join(args, false);
+    return escapes ? decode_escapes(text) : text;
   }
   for (const Redirect& redirect : command.redirects) {
     if (name == "cat" && command.args().empty() && redirect.op == RedirectOp::Heredoc) {
@@ -360,6 +524,75 @@ bool runs_standard_input(const SimpleCommand& command) {
   return false;
 }
 
+// make reads -f FILE, else Makefile (GNU make tries GNUmakefile and makefile first; a line
+// that writes one of those writes what it runs).
+std::optional<ScriptRun> makefile_run(Words args) {
+  static constexpr std::string_view kMakeValue[] = {"file", "makefile", "directory", "jobs"};
+  static constexpr OptionSpec kMakeOptions{"fCIjlWo", kMakeValue, {}, true, true};
+  const ParsedArgs parsed = parse_args(args, kMakeOptions);
+  if (parsed.has('C', "directory")) return std::nullopt;
+  Word file;
+  file.value = std::string(
+      parsed.value('f', "file").value_or(parsed.value('\0', "makefile").value_or("Makefile")));
+  file.raw = file.value;
+  return ScriptRun{std::move(file), nullptr, true};
+}
+
+std::optional<ScriptRun> script_run(const SimpleCommand& command) {
+  if (command.words.empty()) return std::nullopt;
+  const Word& program = command.words[0];
+  const std::string_view name = base_name(program.value);
+  const Words args = command.args();
+  if (program.value.find('/') != std::string::npos) return ScriptRun{program, nullptr, false};
+  if (name == "make" || name == "gmake") return makefile_run(args);
+  if (name == "source" || name == ".") {
+    if (args.empty()) return std::nullopt;
+    return ScriptRun{args[0], nullptr, false};
+  }
+  if (const InterpreterRule* interpreter = find_interpreter(name)) {
+    const ParsedArgs parsed = parse_args(args, spec_of(*interpreter));
+    const bool code = std::any_of(parsed.options.begin(), parsed.options.end(),
+                                  [&](const Option& o) { return is_code_option(*interpreter, o); });
+    if (code || parsed.rest >= args.size()) return std::nullopt;
+    return ScriptRun{args[parsed.rest], interpreter, false};
+  }
+  const WrapperRule* rule = find_wrapper(name);
+  if (rule == nullptr || rule->form != InnerForm::ShellString) return std::nullopt;
+  const ParsedArgs parsed = parse_args(args, spec_of(*rule));
+  if (parsed.has('c') || parsed.has('s') || parsed.rest >= args.size()) return std::nullopt;
+  return ScriptRun{args[parsed.rest], nullptr, false};
+}
+
+// A Makefile's recipe lines (those that start with a tab), without make's @ - + prefixes.
+std::string recipes_of(std::string_view makefile) {
+  std::string lines;
+  std::size_t start = 0;
+  while (start < makefile.size()) {
+    std::size_t end = makefile.find('\n', start);
+    if (end == std::string_view::npos) end = makefile.size();
+    std::string_view line = makefile.substr(start, end - start);
+    start = end + 1;
+    if (!line.starts_with('\t')) continue;
+    line.remove_prefix(1);
+    while (!line.empty() && (line[0] == '@' || line[0] == '-' || line[0] == '+')) {
+      line.remove_prefix(1);
+    }
+    lines.append(line).append("\n");
+  }
+  return lines;
+}
+
+void add_script_content(const ScriptRun& run, std::string_view content, std::string route,
+                        std::vector<InnerLine>& out) {
+  if (run.makefile) {
+    out.push_back({recipes_of(content), std::move(route), true, {}});
+  } else if (run.interpreter == nullptr) {
+    out.push_back({std::string(content), std::move(route), true, {}});
+  } else {
+    add_program(*run.interpreter, std::move(route), content, out);
+  }
+}
+
 std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index) {
   std::vector<InnerLine> out;
   const FoundCommand& found = line.commands[index];
@@ -377,7 +610,7 @@ std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index) 
     add_interpreter(line, found, *interpreter, name, args, out);
     return out;
   }
-  const WrapperRule* rule = find_wrapper(name);
+  const WrapperRule* rule = find_wrapper(name, args.empty() ? "" : args[0].value);
   if (rule == nullptr) return out;
   if (!rule->subcommand.empty()) {
     if (args.empty() || args[0].value != rule->subcommand) return out;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "guard/model.h"
+#include "knowledge/interpreters.h"
+#include "knowledge/row.h"
 
 namespace corvane::guarding {
 
@@ -31,7 +33,8 @@ struct InnerLine {
   bool neutral = false;    // the outer command only runs it, as the same user on this host
   std::string unreadable;  // why the code it runs could not be read; empty when it could
   OperandSource operands = OperandSource::Known;
-  bool downloaded = false;  // the unreadable code comes straight from the network
+  const knowledge::Row* decided_by = nullptr;  // a row that decides what it runs: code from
+                                               // the network, a shell handed to a socket
 };
 
 // Whether the command runs what comes on its standard input as code: a shell without a
@@ -42,6 +45,21 @@ bool runs_standard_input(const SimpleCommand& command);
 // The text a command writes to its standard output, when the words alone tell (echo,
 // printf, cat of a heredoc or here-string).
 std::optional<std::string> printed_text(const SimpleCommand& command);
+
+// The file a command runs as a program: a shell's script (`bash f`, `source f`), an
+// interpreter's script (`python3 f.py`), the command itself when a path names it (`./f`),
+// or make's Makefile; with the interpreter's rule, when one reads it.
+struct ScriptRun {
+  Word file;
+  const InterpreterRule* interpreter = nullptr;  // null: a shell runs it
+  bool makefile = false;                         // make runs its recipes
+};
+std::optional<ScriptRun> script_run(const SimpleCommand& command);
+
+// The inner lines of a script whose content the line wrote: a shell script's lines, or
+// the command lines an interpreter's program runs.
+void add_script_content(const ScriptRun& run, std::string_view content, std::string route,
+                        std::vector<InnerLine>& out);
 
 // The inner lines of `line.commands[index]`, in the order of its words.
 std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index);

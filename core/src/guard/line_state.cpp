@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "guard/inner_lines.h"
+#include "shell/options.h"
 #include "text.h"
 
 namespace corvane::guarding {
@@ -72,7 +73,104 @@ bool environment_unknown_after(std::string_view name) {
   return name == "source" || name == "." || name == "eval" || name == "alias";
 }
 
+bool is_package_runner(std::string_view name) {
+  return name == "npm" || name == "yarn" || name == "pnpm" || name == "bun";
+}
+
 }  // namespace
+
+std::optional<std::string_view> package_script_run(const SimpleCommand& command) {
+  if (command.words.size() < 2 || !command.words[0].is_literal()) return std::nullopt;
+  const std::string_view tool = base_name(command.name());
+  if (!is_package_runner(tool)) return std::nullopt;
+  const auto args = command.args();
+  const std::string_view verb = args[0].value;
+  for (std::string_view lifecycle : {"test", "start", "stop", "restart"}) {
+    if (verb == lifecycle) return lifecycle;
+  }
+  if (verb == "t" || verb == "tst") return "test";
+  if (verb == "run" || verb == "run-script" || verb == "rum" || verb == "urn") {
+    if (args.size() < 2) return std::nullopt;
+    return std::string_view(args[1].value);
+  }
+  // yarn NAME and pnpm NAME run a script of that name.
+  if ((tool == "yarn" || tool == "pnpm") && !verb.starts_with('-')) return verb;
+  return std::nullopt;
+}
+
+std::optional<std::string_view> LineState::package_script(std::string_view name) const {
+  for (auto it = package_scripts_.rbegin(); it != package_scripts_.rend(); ++it) {
+    if (it->first == name) return it->second;
+  }
+  return std::nullopt;
+}
+
+bool LineState::package_json_written() const {
+  return std::any_of(written_.begin(), written_.end(),
+                     [](const WrittenFile& f) { return base_name(f.path) == "package.json"; });
+}
+
+// `npm pkg set scripts.test='...'` (also several key=value pairs), `npm set-script NAME CMD`.
+void LineState::record_package_scripts(const SimpleCommand& command) {
+  if (command.words.size() < 3 || base_name(command.name()) != "npm") return;
+  const auto args = command.args();
+  if (args[0].value == "set-script" && args.size() >= 3) {
+    package_scripts_.emplace_back(args[1].value, args[2].value);
+    return;
+  }
+  if (args[0].value != "pkg" || args[1].value != "set") return;
+  for (const Word& word : args.subspan(2)) {
+    constexpr std::string_view kPrefix = "scripts.";
+    const std::size_t equals = word.value.find('=');
+    if (!word.value.starts_with(kPrefix) || equals == std::string::npos) continue;
+    package_scripts_.emplace_back(word.value.substr(kPrefix.size(), equals - kPrefix.size()),
+                                  word.value.substr(equals + 1));
+  }
+}
+
+void LineState::add_written(WrittenFile file) {
+  if (written_.size() < kMaxWritten) written_.push_back(std::move(file));
+}
+
+// How curl and wget read the options that matter here (from their man pages): which short
+// options take a value, so that "-fsSLo i.sh" reads as -o i.sh.
+constexpr std::string_view kCurlLongValue[] = {"output", "data",    "header",     "user",
+                                               "url",    "request", "user-agent", "config"};
+constexpr shell::OptionSpec kCurlOptions{
+    "AbcCdDeEFHKmoPQrtTuUwxXyYz", kCurlLongValue, {}, true, true};
+constexpr std::string_view kWgetLongValue[] = {
+    "output-document", "output-file", "directory-prefix", "input-file", "execute",
+    "user-agent",      "tries"};
+constexpr shell::OptionSpec kWgetOptions{"oOaBeilPtTUwQ", kWgetLongValue, {}, true, true};
+
+// The file a download writes: curl -o FILE / -O, wget -O FILE or, by default, the URL's
+// last part.
+void LineState::record_download(const SimpleCommand& command) {
+  if (command.words.empty() || !command.words[0].is_literal()) return;
+  const std::string_view tool = base_name(command.name());
+  if (tool != "curl" && tool != "wget") return;
+  const auto args = command.args();
+  const ParsedArgs parsed = parse_args(args, tool == "curl" ? kCurlOptions : kWgetOptions);
+  std::optional<std::string_view> output =
+      tool == "curl" ? parsed.value('o', "output") : parsed.value('O', "output-document");
+  std::string_view url;
+  for (std::size_t k : parsed.operands) {
+    if (args[k].value.find("://") != std::string::npos) url = args[k].value;
+  }
+  std::string file;
+  const bool remote_name = tool == "wget" || parsed.has('O', "remote-name");
+  if (output) {
+    file = std::string(*output);
+  } else if (remote_name && !url.empty()) {
+    file = std::string(base_name(url.substr(0, url.find_first_of("?#"))));
+  }
+  if (file.empty() || file == "-") return;
+  Word word;
+  word.value = std::move(file);
+  if (const auto path = shell::resolve_word(word, places_.front())) {
+    add_written({*path, std::nullopt, true});
+  }
+}
 
 const WrittenFile* LineState::written_file(std::string_view path) const {
   for (auto it = written_.rbegin(); it != written_.rend(); ++it) {
@@ -92,6 +190,8 @@ void LineState::add_place(const std::optional<std::string>& directory) {
 
 void LineState::after(const SimpleCommand& command) {
   record_writes(command);
+  record_download(command);
+  record_package_scripts(command);
   if (command.words.empty()) {
     for (const Assignment& a : command.assignments) {
       if (variables_.size() < kMaxVariables) variables_.push_back(a);
@@ -119,7 +219,7 @@ void LineState::after(const SimpleCommand& command) {
 // cat of a heredoc); `>>` adds to what the line wrote there before.
 void LineState::record_writes(const SimpleCommand& command) {
   for (const Redirect& redirect : command.redirects) {
-    if (!shell::writes_to_file(redirect) || written_.size() >= kMaxWritten) continue;
+    if (!shell::writes_to_file(redirect)) continue;
     const auto path = shell::resolve_word(redirect.target, places_.front());
     if (!path) continue;
     std::optional<std::string> content;
@@ -133,7 +233,7 @@ void LineState::record_writes(const SimpleCommand& command) {
       }
     }
     if (content && content->size() > kMaxContentBytes) content.reset();
-    written_.push_back({*path, std::move(content)});
+    add_written({*path, std::move(content), false});
   }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "guard/model.h"
@@ -17,6 +18,7 @@ namespace corvane::guarding {
 struct WrittenFile {
   std::string path;                    // absolute, normal
   std::optional<std::string> content;  // nothing when the writer's output is not known
+  bool downloaded = false;             // fetched from the network (curl -o, wget)
 };
 
 class LineState {
@@ -28,16 +30,28 @@ class LineState {
   std::span<const WrittenFile> written() const { return written_; }
   const WrittenFile* written_file(std::string_view path) const;
 
+  // A package script the line set (`npm pkg set scripts.test=...`), or nothing.
+  std::optional<std::string_view> package_script(std::string_view name) const;
+  // Whether the line wrote package.json some other way: its scripts are unknown.
+  bool package_json_written() const;
+
   // Takes in what `command` leaves for the commands after it.
   void after(const SimpleCommand& command);
 
  private:
   void add_place(const std::optional<std::string>& directory);
   void record_writes(const SimpleCommand& command);
+  void record_package_scripts(const SimpleCommand& command);
+  void record_download(const SimpleCommand& command);
+  void add_written(WrittenFile file);
 
   std::vector<Place> places_;
   std::vector<Assignment> variables_;
   std::vector<WrittenFile> written_;
+  std::vector<std::pair<std::string, std::string>> package_scripts_;
 };
+
+// The package script a command runs: `npm test`, `npm run build`, `yarn lint`, `pnpm dev`.
+std::optional<std::string_view> package_script_run(const SimpleCommand& command);
 
 }  // namespace corvane::guarding

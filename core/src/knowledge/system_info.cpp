@@ -28,7 +28,6 @@ constexpr OptionSpec kExpressionOptions{"", {}, {}, true, false, true};  // test
 constexpr auto kSeqValue = kWords<"format", "separator">;
 constexpr OptionSpec kSeqOptions{"fs", kSeqValue, {}, false, true};
 constexpr OptionSpec kWhereisOptions{"BMSf", {}, {}, true, false};
-constexpr OptionSpec kSetOptions{"o", {}, {}, false, false};
 constexpr OptionSpec kUlimitOptions{"", {}, {}, false, false};
 constexpr auto kNprocValue = kWords<"ignore">;
 constexpr OptionSpec kNprocOptions{"", kNprocValue, {}, true, true};
@@ -188,17 +187,6 @@ bool ps_hides_environments(const Invocation& in) {
   return std::none_of(in.parsed.operands.begin(), in.parsed.operands.end(), [&](std::size_t k) {
     return in.args[k].value.find('e') != std::string::npos;
   });
-}
-
-// `set -e`, `set -o pipefail`, `set +x`: shell options only, no positional parameters.
-bool only_shell_options(const Invocation& in) {
-  for (std::size_t k : in.parsed.operands) {
-    const std::string_view v = in.args[k].value;
-    const bool after_plus_o = k > 0 && in.args[k - 1].value == "+o";
-    if (!(v.starts_with('+') && v.size() > 1) && !after_plus_o) return false;
-  }
-  return std::none_of(in.args.begin(), in.args.end(),
-                      [](const Word& w) { return w.value == "--" || w.value == "-"; });
 }
 
 // history -c clears the list; bash's history -d N deletes an entry (zsh's -d alone shows
@@ -517,19 +505,6 @@ constexpr Row kPrintenv[] = {
 
 constexpr Row kEnv[] = {kEnvironmentDump};
 
-constexpr Row kSet[] = {
-    kEnvironmentDump,
-    {.id = "system_info.set-options",
-     .effect = Effect::Proof,
-     .check = only_shell_options,
-     .harmless = kWords<"-a", "-b", "-e", "-f", "-h", "-k", "-m", "-n", "-o", "-p", "-t", "-u",
-                        "-v", "-x", "-B", "-C", "-E", "-H", "-P", "-T">,
-     .operands = Operands::Data,
-     .description = "set with shell options only changes how the shell runs what follows",
-     .examples = kWords<"set -e", "set -euo pipefail", "set +x", "set -o">,
-     .near_misses = kWords<"set", "set -- a b">},
-};
-
 constexpr Row kDeclare[] = {kEnvironmentDump};
 
 constexpr Row kPs[] = {
@@ -730,7 +705,8 @@ constexpr Program kPrograms[] = {
     {"locale", nullptr, &kNoOptions, kLocale},
     {"printenv", nullptr, &kNoOptions, kPrintenv},
     {"env", nullptr, &kNoOptions, kEnv},
-    {"set", nullptr, &kSetOptions, kSet},
+    // set's options are the shell family's: set alone prints every variable.
+    {"set", nullptr, &kNoOptions, kDeclare},
     {"export", nullptr, &kLeadingOptions, kDeclare},
     {"declare", nullptr, &kLeadingOptions, kDeclare},
     {"typeset", nullptr, &kLeadingOptions, kDeclare},
