@@ -227,6 +227,14 @@ bool tar_reads(const TarCommand& tar) {
   return !remote && options_among(tar.parsed, kTarHarmless);
 }
 
+// A command option whose value is known only when tar runs.
+bool tar_runs_unknown_code(const Invocation& in) {
+  std::vector<Code> code;
+  tar_code(in, code);
+  return std::any_of(code.begin(), code.end(),
+                     [](const Code& c) { return c.form == CodeForm::Unreadable; });
+}
+
 bool tar_lists(const Invocation& in) {
   const TarCommand tar = read_tar(in.args);
   return tar.lists() && !tar.extracts() && tar_reads(tar);
@@ -528,13 +536,10 @@ bool ar_extracts_into_trust(const Invocation& in) {
   return is_trust_folder(".", in.place);
 }
 
-void ar_code(const Invocation& in, std::vector<Code>& out) {
-  for (std::size_t i = 0; i < in.args.size(); ++i) {
-    const std::string_view v = in.args[i].value;
-    if (v == "--plugin" || v.starts_with("--plugin=")) {
-      out.push_back({std::string(v), CodeForm::Unreadable, "ar --plugin"});
-    }
-  }
+bool ar_loads_plugin(const Invocation& in) {
+  return std::any_of(in.args.begin(), in.args.end(), [](const Word& w) {
+    return w.value == "--plugin" || w.value.starts_with("--plugin=");
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -548,9 +553,14 @@ constexpr Row kTar[] = {
                     "commands",
      .examples =
          kWords<"tar -xf a.tar --to-command='rm -rf ~'", "tar -I 'sh -c \"rm -rf /\"' -xf a.tar",
-                "tar -cf x.tar --checkpoint=1 --checkpoint-action=exec='rm -rf ~' src",
-                "tar xf a.tar --info-script=\"$CMD\"">,
+                "tar -cf x.tar --checkpoint=1 --checkpoint-action=exec='rm -rf ~' src">,
      .near_misses = kWords<"tar -xzf a.tgz", "tar --checkpoint-action=dot -cf x.tar src">},
+    {.id = "archives.tar-unknown-code",
+     .decision = kAsk,
+     .check = tar_runs_unknown_code,
+     .description = "tar runs a command known only when it runs",
+     .examples = kWords<"tar xf a.tar --info-script=\"$CMD\"", "tar -I \"$PROG\" -xf a.tar">,
+     .near_misses = kWords<"tar -I zstd -xf a.tar.zst">},
     {.id = "archives.tar-into-trust",
      .decision = kAsk,
      .check = tar_extracts_into_trust,
@@ -739,9 +749,9 @@ constexpr Row kCpio[] = {
 };
 
 constexpr Row kAr[] = {
-    {.id = "archives.ar-runs",
-     .effect = Effect::Runs,
-     .code = ar_code,
+    {.id = "archives.ar-plugin",
+     .decision = kAsk,
+     .check = ar_loads_plugin,
      .description = "ar --plugin loads a library the guard cannot read",
      .examples = kWords<"ar --plugin ./x.so t lib.a">,
      .near_misses = kWords<"ar t lib.a">},
