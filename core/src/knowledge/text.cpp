@@ -16,7 +16,6 @@ namespace {
 
 using K = PathKind;
 using shell::Option;
-constexpr GuardDecision kDeny = GuardDecision::Deny;
 constexpr GuardDecision kAsk = GuardDecision::Ask;
 constexpr GuardDecision kNone = GuardDecision::None;
 
