@@ -137,6 +137,25 @@ TEST(CommandWalk, WordsAfterARedirectionAreArguments) {
             "/dev/null");
 }
 
+// The grammar gives a redirection every word after its operator; the shell reads only the
+// first, the others are the command's arguments.
+TEST(CommandWalk, WordsAfterARedirectionTargetAreArguments) {
+  const std::vector<WordCase> cases = {
+      {"cat < ~/.ssh/id_rsa x", {"cat", "x"}},
+      {"tr < .env a b", {"tr", "a", "b"}},
+      {"echo hi > ~/.bashrc x", {"echo", "hi", "x"}},
+  };
+  const std::vector<std::string> targets = {"~/.ssh/id_rsa", ".env", "~/.bashrc"};
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const LineCommands found = walk(cases[i].line);
+    ASSERT_EQ(found.commands.size(), 1u) << cases[i].line;
+    const SimpleCommand& command = found.commands[0].command;
+    EXPECT_EQ(values(command), cases[i].words) << cases[i].line;
+    ASSERT_EQ(command.redirects.size(), 1u) << cases[i].line;
+    EXPECT_EQ(command.redirects[0].target.value, targets[i]) << cases[i].line;
+  }
+}
+
 TEST(CommandWalk, HeredocsAndHereStrings) {
   const LineCommands quoted = walk("cat <<'EOF' | sh\nrm -rf /\nEOF");
   ASSERT_EQ(quoted.commands.size(), 2u);

@@ -134,6 +134,30 @@ TEST(Knowledge, EveryNotableFileNamesItsExample) {
   EXPECT_EQ(notable_path("tests/fixtures/server.key", home, FileRole::Credential), nullptr);
   EXPECT_EQ(notable_path("tests/fixtures/server.key", home, FileRole::ProjectSecret)->id,
             "secrets.key-file");
+  // A wildcard names the files the shell would give the command: no dot names unless spelt.
+  const auto glob = [](std::string_view text) {
+    Word word;
+    word.value = word.raw = std::string(text);
+    word.has_glob = true;
+    return word;
+  };
+  EXPECT_EQ(notable_file(glob("*"), home, FileRole::ProjectSecret), nullptr);
+  EXPECT_EQ(notable_file(glob(".e*"), home, FileRole::ProjectSecret)->id, "secrets.dotenv");
+  EXPECT_EQ(notable_file(glob("~/.ssh/id_*"), home, FileRole::Credential)->id,
+            "secrets.ssh-private-key");
+  EXPECT_EQ(notable_file(glob("/home/u/*/id_rsa"), home, FileRole::Credential), nullptr);
+}
+
+// A relative path is read where the line's `cd` left the shell: `cd /etc && cat passwd`
+// reads /etc/passwd.
+TEST(Knowledge, ARelativePathDisclosesWhatItResolvesTo) {
+  ClassifyContext context = example_context();
+  const shell::Place etc = shell::Place::of(&context).after_cd("/etc");
+  Word word;
+  word.value = word.raw = "passwd";
+  EXPECT_EQ(disclosure_of(word, etc), Disclosure::Sensitive);
+  word.value = word.raw = "README.md";
+  EXPECT_EQ(disclosure_of(word, shell::Place::of(&context)), Disclosure::Nothing);
 }
 
 void check_id(std::string_view id, std::string_view family, std::set<std::string>& seen) {

@@ -201,10 +201,13 @@ class SubCommandIndex {
 
 // The rows of a command in every place its relative paths may be read: the strictest
 // floor of any, a cap and a proof only where every place has one.
-Findings match_in_places(const SimpleCommand& command, std::span<const Place> places) {
-  Findings all = knowledge::match_command(command, places.front());
+Findings match_in_places(const FoundCommand& found, const LineCommands& line,
+                         std::span<const Place> places) {
+  const SimpleCommand& command = found.command;
+  const SimpleCommand* fed_by = found.fed_by ? &line.commands[*found.fed_by].command : nullptr;
+  Findings all = knowledge::match_command(command, places.front(), fed_by);
   for (std::size_t i = 1; i < places.size(); ++i) {
-    Findings here = knowledge::match_command(command, places[i]);
+    Findings here = knowledge::match_command(command, places[i], fed_by);
     if (here.floor && (!all.floor || here.floor->decision > all.floor->decision)) {
       all.floor = here.floor;
     }
@@ -219,6 +222,12 @@ bool is_wrapper(const SimpleCommand& command) {
   if (command.words.empty() || !command.words[0].is_literal()) return false;
   const auto args = command.args();
   return find_wrapper(base_name(command.name()), args.empty() ? "" : args[0].value) != nullptr;
+}
+
+bool redirects_only_read_in(const SimpleCommand& command, std::span<const Place> places) {
+  return std::all_of(places.begin(), places.end(), [&](const Place& place) {
+    return knowledge::redirects_only_read(command, place);
+  });
 }
 
 // Operands read at run time from standard input (xargs) may be any file: only a proof
@@ -350,7 +359,7 @@ class Judge {
                                        "runs a command named by another command's output"});
     }
     if (auto block = guarding::match_block_rule(command, rules_)) raise(judged.floor, *block);
-    const Findings findings = match_in_places(command, places);
+    const Findings findings = match_in_places(found.commands[k], found, places);
     if (findings.floor) raise(judged.floor, row_ruling(*findings.floor));
     if (findings.cap) judged.cap = row_ruling(*findings.cap);
     if (findings.proof != nullptr && proof_fits_operands(*findings.proof, lines_[index])) {
@@ -364,19 +373,23 @@ class Judge {
     for (const knowledge::Code& code : findings.code) add_code(index, code, places, judged);
     read_written_runs(index, command, state, places, judged);
     const std::vector<InnerLine> inner = guarding::inner_lines(found, k);
-    bool all_neutral = !inner.empty();
+    // A command that only runs others is proven by them when it picks none of their
+    // operands (find -exec {} picks files: find's own row decides) and writes nothing.
+    bool only_runs = !inner.empty() && redirects_only_read_in(command, places);
     for (const InnerLine& line : inner) {
       const std::optional<std::size_t> child = add_inner(index, line, places);
       if (child && line.neutral) {
         judged.runs.push_back(*child);
       } else {
-        all_neutral = false;
+        only_runs = false;
       }
+      only_runs = only_runs && line.operands != guarding::OperandSource::Found;
     }
-    // A wrapper (timeout, nice, bash -c) is as harmless as what it runs, when it writes
-    // nothing itself; a program with proof rows of its own (find) is held to those.
-    if (!judged.proof && all_neutral && is_wrapper(command) &&
-        knowledge::redirects_only_read(command, places.front())) {
+    // A wrapper (timeout, nice, xargs, bash -c) is as harmless as what it runs, when it
+    // writes nothing itself and picks none of their files; a program with proof rows of its
+    // own (find) is held to those.
+    if (!judged.proof && only_runs && is_wrapper(command) &&
+        redirects_only_read_in(command, places)) {
       judged.proof = Ruling{GuardDecision::Allow, "guard.runs-proven",
                             std::string(command.name()) + " runs only commands proven harmless"};
       judged.proof_needs = judged.runs;

@@ -25,5 +25,6 @@ extern const Family kSystemsFamily;         // systems.cpp: services, power, use
 extern const Family kNetworkFamily;         // network.cpp: firewalls, ssh, curl, nc, ...
 extern const Family kToolchainsFamily;      // toolchains.cpp: interpreters, compilers, builds
 extern const Family kShellFamily;           // shell.cpp: source, set
+extern const Family kArchivesFamily;        // archives.cpp: tar, zip, gzip, 7z, cpio, ar
 
 }  // namespace corvane::knowledge

@@ -913,7 +913,7 @@ constexpr Row kUniq[] = {
      .operands = Operands::AtMostOnePath,
      .filter = true,
      .description = "uniq with one file only prints (a second one would be written)",
-     .examples = kWords<"uniq -c counts.txt", "sort names.txt | uniq -c">,
+     .examples = kWords<"uniq -c counts.txt", "uniq -u names.txt">,
      .near_misses = kWords<"uniq in.txt out.txt">},
 };
 constexpr Row kXxd[] = {

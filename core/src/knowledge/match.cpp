@@ -40,8 +40,11 @@ bool option_is_harmless(const Option& option, Names harmless) {
   });
 }
 
+// The pattern or program came with an option (grep -e/-f, jq --from-file, sed --expression,
+// gawk --source): the first operand is a file.
 bool uses_pattern_option(const ParsedArgs& parsed) {
-  return parsed.has('e', "regexp") || parsed.has('f', "file") || parsed.has_long("from-file");
+  return parsed.has('e', "regexp") || parsed.has('f', "file") || parsed.has_long("from-file") ||
+         parsed.has_long("expression") || parsed.has_long("source");
 }
 
 // The operands a proof reads as files: none for data, after the pattern for grep.
@@ -168,9 +171,9 @@ void take(const Row& row, const Invocation& in, Findings& out) {
 }
 
 // `global`: the options before the verb, read with the program's global options; null for
-// a program without verbs.
+// a program without verbs. `fed_by`: the command piped into this one, when the line tells.
 void match_program(const Program& program, const ParsedArgs* global, const SimpleCommand& command,
-                   const Place& place, Findings& out) {
+                   const Place& place, const SimpleCommand* fed_by, Findings& out) {
   const std::span<const Word> words = command.args();
   const std::optional<std::size_t> at =
       global != nullptr ? std::optional<std::size_t>(global->rest) : std::nullopt;
@@ -185,7 +188,7 @@ void match_program(const Program& program, const ParsedArgs* global, const Simpl
       parsed = shell::parse_args(*args, options);
       parsed_for = args;
     }
-    const Invocation in{command, words, *args, parsed, place, global};
+    const Invocation in{command, words, *args, parsed, place, global, fed_by};
     if (conditions_hold(row, in)) take(row, in, out);
   }
 }
@@ -229,10 +232,11 @@ bool trusted_program_name(std::string_view name) {
   return false;
 }
 
-Findings match_command(const SimpleCommand& command, const Place& place) {
+Findings match_command(const SimpleCommand& command, const Place& place,
+                       const SimpleCommand* fed_by) {
   Findings out;
   const ParsedArgs none;
-  const Invocation whole{command, command.args(), command.args(), none, place};
+  const Invocation whole{command, command.args(), command.args(), none, place, nullptr, fed_by};
   for (const Family& family : families()) {
     for (const Row& row : family.every_command) {
       if (row.check != nullptr && row.check(whole)) take(row, whole, out);
@@ -253,7 +257,8 @@ Findings match_command(const SimpleCommand& command, const Place& place) {
       global = shell::parse_args(command.args(), *program->global);
       global_read = program->global;
     }
-    match_program(*program, program->global != nullptr ? &global : nullptr, command, place, out);
+    match_program(*program, program->global != nullptr ? &global : nullptr, command, place, fed_by,
+                  out);
   }
   if (!out.known && names_destroying_verb(command)) raise_floor(out, Finding::of(kDestroyingVerb));
   return out;

@@ -28,8 +28,10 @@ struct Findings {
   bool known = false;            // some family knows the program
 };
 
-// Looks `command` up in every family, its paths read against `place`.
-Findings match_command(const SimpleCommand& command, const Place& place);
+// Looks `command` up in every family, its paths read against `place`; `fed_by` is the
+// command whose output is piped into it.
+Findings match_command(const SimpleCommand& command, const Place& place,
+                       const SimpleCommand* fed_by = nullptr);
 
 // The words after the verb `verb` ("stash drop", "delete|rm"), or nothing when the command
 // does not have it. An empty verb of a program with subcommands means "no verb at all".

@@ -68,6 +68,7 @@ struct Invocation {
   const Place& place;
   const ParsedArgs* global = nullptr;  // the options before the verb, read with the program's
                                        // global options; null for a program without verbs
+  const SimpleCommand* fed_by = nullptr;  // the command piped into this one, when the line tells
 };
 // A condition data cannot say; a plain function, so rows stay constant data.
 using Check = bool (*)(const Invocation&);

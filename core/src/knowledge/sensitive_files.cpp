@@ -472,6 +472,21 @@ NotableMatch find_named(std::string_view path, bool absolute, const Place& place
   return found;
 }
 
+// The shell's wildcards leave out the names that start with a dot unless the word spells
+// the dot: `cat *` does not read .env, `cat .e*` does.
+bool leaves_out_dot_names(std::string_view pattern, std::string_view path) {
+  while (true) {
+    const std::size_t p_end = pattern.find('/');
+    const std::size_t t_end = path.find('/');
+    if (path.substr(0, t_end).starts_with('.') && !pattern.substr(0, p_end).starts_with('.')) {
+      return true;
+    }
+    if (p_end == kNone || t_end == kNone) return false;
+    pattern.remove_prefix(p_end + 1);
+    path.remove_prefix(t_end + 1);
+  }
+}
+
 // A word with wildcards names a notable file when it can match the file's example.
 NotableMatch find_matchable(std::string_view pattern, const Place& place, RoleMask wanted) {
   NotableMatch found;
@@ -480,6 +495,7 @@ NotableMatch find_matchable(std::string_view pattern, const Place& place, RoleMa
     if (!may_have(file, wanted)) continue;
     const auto example = shell::resolve_path(file.example, place);
     if (!example || !wildcard_match(pattern, *example)) continue;
+    if (leaves_out_dot_names(pattern, *example)) continue;
     if (take(found, role_at(file, *example, true, place), file, wanted, seen)) break;
   }
   return found;
@@ -551,6 +567,12 @@ Disclosure disclosure_of(const Word& word, const Place& place, const NotableFile
   if (word.has_expansion && !shell::resolve_word(word, place)) return Disclosure::Unknown;
   if (shell::classify_word(word, place) == PathKind::Unknown) return Disclosure::Unknown;
   if (sensitive_to_classify(word.value) || shell::is_protected(word.value, place)) {
+    return Disclosure::Sensitive;
+  }
+  // A relative path read after `cd /etc` is the file it resolves to.
+  const auto resolved =
+      word.value.starts_with('/') ? std::nullopt : shell::resolve_word(word, place);
+  if (resolved && (sensitive_to_classify(*resolved) || shell::is_protected(*resolved, place))) {
     return Disclosure::Sensitive;
   }
   return Disclosure::Nothing;
