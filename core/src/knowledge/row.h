@@ -66,8 +66,8 @@ struct Invocation {
   std::span<const Word> args;   // the words after the verb (all of them without one)
   const ParsedArgs& parsed;     // `args` read with the program's options
   const Place& place;
-  const ParsedArgs* global = nullptr;  // the options before the verb, read with the program's
-                                       // global options; null for a program without verbs
+  const ParsedArgs* global = nullptr;     // the options before the verb, read with the program's
+                                          // global options; null for a program without verbs
   const SimpleCommand* fed_by = nullptr;  // the command piped into this one, when the line tells
 };
 // A condition data cannot say; a plain function, so rows stay constant data.
