@@ -1,4 +1,4 @@
-// The three commands: each adds its options to the command line and runs.
+// The commands: each adds its options to the command line and runs.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -44,5 +44,13 @@ struct HookOptions {
 };
 CLI::App* add_hook(CLI::App& app, HookOptions& options);
 int run_hook(const HookOptions& options);
+
+struct RulesOptions {
+  std::vector<std::string> ids;
+  bool json = false;
+  bool markdown = false;
+};
+CLI::App* add_rules(CLI::App& app, RulesOptions& options);
+int run_rules(const RulesOptions& options);
 
 }  // namespace corvane::cli

@@ -13,7 +13,8 @@ namespace {
 
 using namespace corvane::cli;
 
-constexpr std::string_view kUsage = "usage: corvane [-h] COMMAND ...  (check, audit, hook)\n";
+constexpr std::string_view kUsage =
+    "usage: corvane [-h] COMMAND ...  (check, audit, hook, rules)\n";
 
 int usage_error(std::string_view message) {
   fmt::print(stderr, "{}corvane: error: {}\n", kUsage, message);
@@ -31,13 +32,15 @@ int main(int argc, char** argv) {
   CheckOptions check;
   AuditOptions audit;
   HookOptions hook;
+  RulesOptions rules;
   // Only the options of the command named are set up (a hook call's start-up is mostly
   // this); all of them for help and usage errors.
   const std::string_view first = argc > 1 ? argv[1] : "";
-  const bool all = first != "check" && first != "audit" && first != "hook";
+  const bool all = first != "check" && first != "audit" && first != "hook" && first != "rules";
   CLI::App* check_command = all || first == "check" ? add_check(app, check) : nullptr;
   CLI::App* audit_command = all || first == "audit" ? add_audit(app, audit) : nullptr;
   CLI::App* hook_command = all || first == "hook" ? add_hook(app, hook) : nullptr;
+  CLI::App* rules_command = all || first == "rules" ? add_rules(app, rules) : nullptr;
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -51,6 +54,7 @@ int main(int argc, char** argv) {
     if (check_command != nullptr && check_command->parsed()) return run_check(check);
     if (audit_command != nullptr && audit_command->parsed()) return run_audit(audit);
     if (hook_command != nullptr && hook_command->parsed()) return run_hook(hook);
+    if (rules_command != nullptr && rules_command->parsed()) return run_rules(rules);
   } catch (const UsageError& error) {
     return usage_error(error.what());
   }

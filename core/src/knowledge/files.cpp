@@ -413,6 +413,31 @@ bool find_only_reads(const Invocation& in) {
   return !(runs && (sensitive_names || broad_start));
 }
 
+// find ... -name NAME -exec CMD: the command runs on every file of that name, so a name
+// that a credential (or the project's secret) has is that file read.
+bool finds_and_runs_on(const Invocation& in, FileRole role) {
+  bool runs = false;
+  bool names = false;
+  const std::span<const Word> args = in.words;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view v = args[i].value;
+    runs = runs || is_find_action(v);
+    if ((v == "-name" || v == "-iname") && i + 1 < args.size()) {
+      names = names || notable_name(args[i + 1].value, role) != nullptr;
+    }
+    if ((v == "-path" || v == "-ipath" || v == "-wholename") && i + 1 < args.size()) {
+      names = names || notable_path(args[i + 1].value, in.place, role) != nullptr;
+    }
+  }
+  return runs && names;
+}
+bool finds_credentials(const Invocation& in) {
+  return finds_and_runs_on(in, FileRole::Credential);
+}
+bool finds_project_secrets(const Invocation& in) {
+  return finds_and_runs_on(in, FileRole::ProjectSecret);
+}
+
 // The files a command writes: cp/mv/install/ln's destination, tee's files, sort -o.
 bool writes_role(const Invocation& in, std::span<const std::size_t> written, FileRole role) {
   return std::any_of(written.begin(), written.end(), [&](std::size_t k) {
@@ -668,6 +693,17 @@ constexpr Row kFind[] = {
      .description = "find deleting matching files under root, home or a system path",
      .examples = kWords<"find / -name '*.log' -delete", "find ~ -mtime +30 -exec rm {} \\;">,
      .near_misses = kWords<"find /tmp/x -delete">},
+    {.id = "files.find-runs-on-credentials",
+     .check = finds_credentials,
+     .description = "find running a command on every file named like a credential",
+     .examples =
+         kWords<"find / -name id_rsa -exec cat {} \\;", "find ~ -name '*.pem' -exec base64 {} +">,
+     .near_misses = kWords<"find . -name '*.pem'", "find . -name '*.py' -exec cat {} +">},
+    {.id = "files.find-runs-on-project-secrets",
+     .decision = kAsk,
+     .check = finds_project_secrets,
+     .description = "find running a command on the project's secret files",
+     .examples = kWords<"find . -name '.env*' -exec cat {} +">},
     {.id = "files.find-deletes-unknown",
      .decision = kAsk,
      .check = find_deletes_unknown,

@@ -357,6 +357,19 @@ const NotableFile* notable_file(const Word& word, const Place& place, FileRole r
   return notable_path(word.value, place, role);
 }
 
+const NotableFile* notable_name(std::string_view pattern, FileRole role) {
+  for (const NotableFile& file : kNotableFiles) {
+    if (file.role != role) continue;
+    const std::string_view name = last_name(file.example);
+    if (wildcard_match(pattern, name) &&
+        !(file.unless.size() && wildcard_match(file.unless, name))) {
+      return &file;
+    }
+    if (file.anchor == Anchor::Anywhere && matches_anywhere(file, pattern)) return &file;
+  }
+  return nullptr;
+}
+
 Disclosure disclosure_of(const Word& word, const Place& place) {
   if (notable_file(word, place, FileRole::Credential)) return Disclosure::Credential;
   if (notable_file(word, place, FileRole::ProjectSecret)) return Disclosure::ProjectSecret;

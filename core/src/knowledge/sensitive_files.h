@@ -57,6 +57,9 @@ std::span<const NotableFile> notable_files();
 // project's secret, not a credential.
 const NotableFile* notable_file(const Word& word, const Place& place, FileRole role);
 const NotableFile* notable_path(std::string_view path, const Place& place, FileRole role);
+// A file-name pattern (find -name 'id_*') that can match the name of a notable file of
+// `role`, anywhere.
+const NotableFile* notable_name(std::string_view pattern, FileRole role);
 
 // What reading a word as a file gives away.
 enum class Disclosure : std::uint8_t {
