@@ -163,16 +163,10 @@ void match_program(const Program& program, const SimpleCommand& command, const P
   }
 }
 
-}  // namespace
-
-std::optional<std::size_t> verb_at(std::span<const Word> words, const OptionSpec* global) {
-  if (global == nullptr) return std::nullopt;
-  return shell::parse_args(words, *global).rest;
-}
-
-std::optional<std::span<const Word>> after_verb(std::span<const Word> words,
-                                                std::optional<std::size_t> at,
-                                                std::string_view verb) {
+// One verb: its words in order, each one of its alternatives.
+std::optional<std::span<const Word>> after_one_verb(std::span<const Word> words,
+                                                    std::optional<std::size_t> at,
+                                                    std::string_view verb) {
   if (!at) {
     if (!verb.empty()) return std::nullopt;
     return words;
@@ -193,6 +187,25 @@ std::optional<std::span<const Word>> after_verb(std::span<const Word> words,
     ++next;
   }
   return words.subspan(next);
+}
+
+}  // namespace
+
+std::optional<std::size_t> verb_at(std::span<const Word> words, const OptionSpec* global) {
+  if (global == nullptr) return std::nullopt;
+  return shell::parse_args(words, *global).rest;
+}
+
+std::optional<std::span<const Word>> after_verb(std::span<const Word> words,
+                                                std::optional<std::size_t> at,
+                                                std::string_view verb) {
+  // "rm, container rm|remove": each verb of the list, the first that the command has.
+  for (std::size_t comma = verb.find(", "); comma != std::string_view::npos;
+       comma = verb.find(", ")) {
+    if (auto args = after_one_verb(words, at, verb.substr(0, comma))) return args;
+    verb.remove_prefix(comma + 2);
+  }
+  return after_one_verb(words, at, verb);
 }
 
 bool trusted_program_name(std::string_view name) {

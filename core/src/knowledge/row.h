@@ -90,8 +90,9 @@ using CodeOf = void (*)(const Invocation&, std::vector<Code>&);
 struct Row {
   std::string_view id = {};    // "family.name", stable: reasons, SARIF and user reports name it
   std::string_view verb = {};  // the subcommand after the program's global options: "reset",
-                               // "stash drop", "apps:destroy", alternatives "delete|del|rm"; empty:
-                               // no subcommand (a program with subcommands: none given)
+                               // "stash drop", "apps:destroy", alternatives "delete|del|rm", a
+                               // list of verbs "rm, container rm|remove"; empty: no subcommand
+                               // (a program with subcommands: none given)
   Effect effect = Effect::Floor;
   GuardDecision decision = GuardDecision::Deny;
   Names any_of = {};      // at least one of these options ("-f", "--force", "--prune=now")
