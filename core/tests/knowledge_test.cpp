@@ -39,7 +39,26 @@ GuardDecision decision_of(const Row& row) {
   return row.effect == Effect::Proof ? GuardDecision::Allow : row.decision;
 }
 
+// A row that hands code to the guard decides nothing itself: its examples run a line
+// that the guard judges as an inner line (and denies); its near misses run none.
+void expect_row_runs(const Row& row) {
+  const ClassifyContext context = example_context();
+  for (std::string_view line : row.examples) {
+    const GuardVerdict verdict = guard(line, &context);
+    EXPECT_FALSE(verdict.inner.empty()) << describe(line, verdict);
+    EXPECT_EQ(verdict.decision, row.decision) << describe(line, verdict);
+  }
+  for (std::string_view line : row.near_misses) {
+    const GuardVerdict verdict = guard(line, &context);
+    EXPECT_TRUE(verdict.inner.empty()) << describe(line, verdict);
+  }
+}
+
 void expect_row_decides(const Row& row) {
+  if (row.effect == Effect::Runs) {
+    expect_row_runs(row);
+    return;
+  }
   const ClassifyContext context = example_context();
   for (std::string_view line : row.examples) {
     const GuardVerdict verdict = guard(line, &context);
@@ -61,7 +80,8 @@ TEST(Knowledge, EveryRowDecidesItsExamplesAndNotItsNearMisses) {
   }
   expect_row_decides(kForkBomb);
   expect_row_decides(kDestroyingVerb);
-  for (const Row* row : {&kDownloadRun, &kSecretToNetwork, &kEnvironmentToNetwork}) {
+  for (const Row* row :
+       {&kDownloadRun, &kSecretToNetwork, &kEnvironmentToNetwork, &kReverseShell}) {
     expect_row_decides(*row);
   }
 }

@@ -39,23 +39,32 @@ Ruling row_ruling(const knowledge::Row& row) {
 
 Flows judge_flows(const LineCommands& found, const AnalysisResult& analysis, const Place& place) {
   Flows flows;
-  std::vector<PipeSource> sources(found.commands.size(), PipeSource::Data);
+  // What the piped commands do with their input decides whether their sources matter.
+  std::vector<bool> runs(found.commands.size(), false);
+  std::vector<bool> sends(found.commands.size(), false);
+  bool any_sink = false;
   for (std::size_t k = 0; k < found.commands.size(); ++k) {
+    const SimpleCommand& command = found.commands[k].command;
+    if (!command.piped_in || !found.commands[k].fed_by) continue;
+    runs[k] = runs_standard_input(command);
+    sends[k] = knowledge::sends_input_to_network(command);
+    any_sink = any_sink || runs[k] || sends[k];
+  }
+  std::vector<PipeSource> sources(found.commands.size(), PipeSource::Data);
+  for (std::size_t k = 0; any_sink && k < found.commands.size(); ++k) {
     if (found.commands[k].command.piped_out) {
       sources[k] = knowledge::pipe_source(found.commands[k].command, place);
     }
   }
   bool runs_input = false;
   for (std::size_t k = 0; k < found.commands.size(); ++k) {
-    const SimpleCommand& command = found.commands[k].command;
-    if (!command.piped_in || !found.commands[k].fed_by) continue;
+    if (!runs[k] && !sends[k]) continue;
     const auto seen = upstream_sources(found, k, sources);
-    const bool runs = runs_standard_input(command);
-    runs_input = runs_input || runs;
+    runs_input = runs_input || runs[k];
     const knowledge::Row* row = nullptr;
-    if (runs && seen[static_cast<std::size_t>(PipeSource::Download)]) {
+    if (runs[k] && seen[static_cast<std::size_t>(PipeSource::Download)]) {
       row = &knowledge::kDownloadRun;
-    } else if (knowledge::sends_input_to_network(command)) {
+    } else if (sends[k]) {
       if (seen[static_cast<std::size_t>(PipeSource::Secret)]) row = &knowledge::kSecretToNetwork;
       if (!row && seen[static_cast<std::size_t>(PipeSource::Environment)]) {
         row = &knowledge::kEnvironmentToNetwork;

@@ -313,7 +313,7 @@ class Judge {
                        const LineState& state) {
     const SimpleCommand& command = found.commands[k].command;
     Judged judged;
-    const std::vector<Place> places(state.places().begin(), state.places().end());
+    const std::span<const Place> places = state.places();
     if (names_by_substitution(command)) {
       raise(judged.floor, runs_download(command.words[0].raw)
                               ? row_ruling(knowledge::kDownloadRun)
@@ -463,8 +463,8 @@ class Judge {
     if (!inner.unreadable.empty()) {
       Ruling unreadable{GuardDecision::Ask, "guard.unreadable-code",
                         "via " + route + ": " + inner.unreadable};
-      if (inner.downloaded) {
-        unreadable = row_ruling(knowledge::kDownloadRun);
+      if (inner.decided_by != nullptr) {
+        unreadable = row_ruling(*inner.decided_by);
         unreadable.reason = "via " + route + ": " + unreadable.reason;
       }
       raise(outer.floor, std::move(unreadable));
@@ -558,11 +558,12 @@ class Judge {
       all_allowed = false;
       raise(ruling, std::move(r));
     }
+    // classify's segments that are not one of the walked commands (a group, a compound
+    // statement) hold the same commands: their score counts, but does not veto a proof.
     for (std::uint8_t score : line.other_scores) {
       raise(ruling, {decision_for_score(with_parse_penalty(score, line.confidence), policy_),
                      {},
                      line.score_reason});
-      all_allowed = false;
     }
     if (line.flow_score) {
       const std::uint8_t score = with_parse_penalty(*line.flow_score, line.confidence);

@@ -83,7 +83,9 @@ InnerLine script_from_substitution(const Word& word, std::string route) {
   InnerLine unknown;
   unknown.route = std::move(route);
   unknown.unreadable = "runs a script read from another command's output";
-  unknown.downloaded = knowledge::starts_with_download(std::string_view(word.raw).substr(2));
+  if (knowledge::starts_with_download(std::string_view(word.raw).substr(2))) {
+    unknown.decided_by = &knowledge::kDownloadRun;
+  }
   return unknown;
 }
 
@@ -256,12 +258,24 @@ void add_find(Words args, std::vector<InnerLine>& out) {
   }
 }
 
+InnerLine reverse_shell(std::string route) {
+  InnerLine line;
+  line.route = std::move(route);
+  line.unreadable = "the program hands a shell to a network connection";
+  line.decided_by = &knowledge::kReverseShell;
+  return line;
+}
+
 // A one-liner's program: read with its language's grammar, its library calls that run
 // commands or delete files become inner lines. A program in a language without a grammar
 // here that names such a call is asked about.
 void add_program(const InterpreterRule& rule, std::string route, std::string_view program,
                  std::vector<InnerLine>& out) {
   if (rule.language == Language::Other) {
+    if (read_program(rule.language, program).connects_shell) {
+      out.push_back(reverse_shell(std::move(route)));
+      return;
+    }
     if (auto found = names_a_shell_out(rule, program)) {
       InnerLine line;
       line.route = std::move(route);
@@ -271,6 +285,10 @@ void add_program(const InterpreterRule& rule, std::string route, std::string_vie
     return;
   }
   ProgramLines read = read_program(rule.language, program);
+  if (read.connects_shell) {
+    out.push_back(reverse_shell(std::move(route)));
+    return;
+  }
   // Not neutral: the program may do more than the commands it runs.
   for (std::string& command : read.lines) {
     out.push_back({std::move(command), route, false, {}});

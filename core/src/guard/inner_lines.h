@@ -12,6 +12,7 @@
 
 #include "guard/model.h"
 #include "knowledge/interpreters.h"
+#include "knowledge/row.h"
 
 namespace corvane::guarding {
 
@@ -32,7 +33,8 @@ struct InnerLine {
   bool neutral = false;    // the outer command only runs it, as the same user on this host
   std::string unreadable;  // why the code it runs could not be read; empty when it could
   OperandSource operands = OperandSource::Known;
-  bool downloaded = false;  // the unreadable code comes straight from the network
+  const knowledge::Row* decided_by = nullptr;  // a row that decides what it runs: code from
+                                               // the network, a shell handed to a socket
 };
 
 // Whether the command runs what comes on its standard input as code: a shell without a

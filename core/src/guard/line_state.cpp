@@ -134,12 +134,13 @@ void LineState::add_written(WrittenFile file) {
 
 // How curl and wget read the options that matter here (from their man pages): which short
 // options take a value, so that "-fsSLo i.sh" reads as -o i.sh.
-constexpr std::string_view kCurlLongValue[] = {"output", "data", "header", "user", "url",
-                                               "request", "user-agent", "config"};
-constexpr shell::OptionSpec kCurlOptions{"AbcCdDeEFHKmoPQrtTuUwxXyYz", kCurlLongValue, {}, true,
-                                         true};
-constexpr std::string_view kWgetLongValue[] = {"output-document", "output-file", "directory-prefix",
-                                               "input-file", "execute", "user-agent", "tries"};
+constexpr std::string_view kCurlLongValue[] = {"output", "data",    "header",     "user",
+                                               "url",    "request", "user-agent", "config"};
+constexpr shell::OptionSpec kCurlOptions{
+    "AbcCdDeEFHKmoPQrtTuUwxXyYz", kCurlLongValue, {}, true, true};
+constexpr std::string_view kWgetLongValue[] = {
+    "output-document", "output-file", "directory-prefix", "input-file", "execute",
+    "user-agent",      "tries"};
 constexpr shell::OptionSpec kWgetOptions{"oOaBeilPtTUwQ", kWgetLongValue, {}, true, true};
 
 // The file a download writes: curl -o FILE / -O, wget -O FILE or, by default, the URL's

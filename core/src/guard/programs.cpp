@@ -22,6 +22,8 @@ constexpr std::size_t kMaxProgramBytes = 16 * 1024;
 constexpr std::size_t kMaxLines = 16;
 constexpr std::size_t kMaxLiteralNodes = 1024;
 constexpr std::size_t kMaxChain = 16;
+// How deep eval("...eval(...)...") is read.
+constexpr std::size_t kMaxBuiltDepth = 4;
 
 struct ParserDeleter {
   void operator()(TSParser* parser) const { ts_parser_delete(parser); }
@@ -231,6 +233,8 @@ bool is_naming_field(std::string_view field_name) {
          field_name == "alias" || field_name == "key" || field_name == "left";
 }
 
+ProgramLines read_program_at(Language language, std::string_view code, std::size_t depth);
+
 class Reader {
  public:
   Reader(Language language, std::string_view code) : language_(language), code_(code) {}
@@ -251,7 +255,7 @@ class Reader {
       }
     }
     ts_tree_cursor_delete(&cursor);
-    return std::move(result_);
+    return finish();
   }
 
  private:
@@ -372,7 +376,7 @@ class Reader {
 
   // The dotted name an expression refers to ("os.system"), or empty. Chains of
   // attributes are followed without recursion.
-  std::string resolve(TSNode node) const {
+  std::string resolve(TSNode node) {
     std::vector<std::string_view> attributes;
     TSNode base = node;
     while (kind_of(base) == "attribute" || kind_of(base) == "member_expression" ||
@@ -393,6 +397,9 @@ class Reader {
       name = aliased(node_text(base, code_));
     } else if (is_call(kind_of(base))) {
       name = imported_module(base);
+      if (name.empty()) name = attribute_by_name(base);
+    } else if (kind_of(base) == "subscript" || kind_of(base) == "subscript_expression") {
+      name = entry_by_name(base);
     }
     if (name.empty()) return {};
     for (auto it = attributes.rbegin(); it != attributes.rend(); ++it) {
@@ -400,14 +407,105 @@ class Reader {
       name += *it;
     }
     if (name.starts_with("fs.promises.")) name.erase(2, 9);
+    return without_namespace(std::move(name));
+  }
+
+  std::string resolve_nested(TSNode node) {
+    ++resolving_;
+    std::string name = resolve(node);
+    --resolving_;
     return name;
   }
 
+  // Names that hold every module or builtin: what they are indexed by is the name itself.
+  static bool is_namespace(std::string_view name) {
+    return name == "__builtins__" || name == "builtins" || name == "globalThis" ||
+           name == "global" || name == "__builtins__.__dict__" || name == "builtins.__dict__";
+  }
+
+  // __builtins__.eval is eval, globalThis.require is require.
+  static std::string without_namespace(std::string name) {
+    for (std::string_view space : {"__builtins__.__dict__.", "builtins.__dict__.", "__builtins__.",
+                                   "builtins.", "globalThis.", "global."}) {
+      if (name.starts_with(space) && name.size() > space.size()) return name.substr(space.size());
+    }
+    return name;
+  }
+
+  // The object part of `X[...]` or `getattr(X, ...)`: a module, or a namespace of names
+  // (globals(), vars(os), os.__dict__, __builtins__) whose entries are named directly.
+  std::optional<std::string> container_of(TSNode object) {
+    const std::string_view kind = kind_of(object);
+    if (is_call(kind)) {
+      const TSNode function = field(object, "function");
+      const std::string_view called = ts_node_is_null(function) ? "" : node_text(function, code_);
+      if (called == "globals" || called == "locals" || called == "vars") {
+        const std::vector<TSNode> args = arguments(object);
+        if (args.empty()) return std::string();
+        const std::string module = resolve(args[0]);
+        return module.empty() ? std::nullopt : std::optional(module);
+      }
+    }
+    std::string name = kind == "identifier" ? aliased(node_text(object, code_)) : resolve(object);
+    if (name.ends_with(".__dict__")) name.resize(name.size() - 9);
+    if (name == "__dict__" || is_namespace(name)) return std::string();
+    if (name.empty()) return std::nullopt;
+    return name;
+  }
+
+  std::string member_of(const std::string& container, TSNode key) {
+    const auto member = literal_text(key, code_);
+    if (!member) {
+      dynamic_ = container.empty() ? "a name built at run time" : container + " by a built name";
+      return {};
+    }
+    return container.empty() ? *member : container + "." + *member;
+  }
+
+  // getattr(os, 'sys' + 'tem') is os.system.
+  std::string attribute_by_name(TSNode call) {
+    const TSNode function = field(call, "function");
+    if (ts_node_is_null(function) || node_text(function, code_) != "getattr") return {};
+    const std::vector<TSNode> args = arguments(call);
+    if (args.size() < 2) return {};
+    const auto container = container_of(args[0]);
+    return container ? member_of(*container, args[1]) : std::string();
+  }
+
+  // os.__dict__['system'], globals()['__import__'], require('child_process')['exec'].
+  std::string entry_by_name(TSNode subscript) {
+    const bool python = kind_of(subscript) == "subscript";
+    const TSNode object = field(subscript, python ? "value" : "object");
+    const TSNode key = field(subscript, python ? "subscript" : "index");
+    if (ts_node_is_null(object) || ts_node_is_null(key)) return {};
+    const auto container = container_of(object);
+    return container ? member_of(*container, key) : std::string();
+  }
+
   // __import__('os'), importlib.import_module('os'), require('fs').
-  std::string imported_module(TSNode call) const {
+  std::string imported_module(TSNode call) {
     const TSNode function = field(call, "function");
     const std::string_view name = ts_node_is_null(function) ? "" : node_text(function, code_);
-    if (name != "__import__" && name != "require" && name != "importlib.import_module") return {};
+    constexpr std::string_view kLoaders[] = {"__import__",
+                                             "__builtins__.__import__",
+                                             "builtins.__import__",
+                                             "importlib.import_module",
+                                             "require",
+                                             "module.require",
+                                             "process.mainModule.require",
+                                             "global.require",
+                                             "globalThis.require",
+                                             "process.mainModule.constructor._load",
+                                             "module.constructor._load"};
+    const auto loader = [&](std::string_view n) {
+      return std::find(std::begin(kLoaders), std::end(kLoaders), n) != std::end(kLoaders);
+    };
+    // globals()['__builtins__'].__import__ is __builtins__.__import__: resolved, within a
+    // bound on how deep such calls nest.
+    if (!loader(name) && (ts_node_is_null(function) || resolving_ >= kMaxChain ||
+                          !loader(resolve_nested(function)))) {
+      return {};
+    }
     const std::vector<TSNode> args = arguments(call);
     if (args.empty()) return {};
     return module_name(literal_text(args[0], code_).value_or(""));
@@ -421,7 +519,7 @@ class Reader {
     return args;
   }
 
-  std::string function_of(TSNode call) const {
+  std::string function_of(TSNode call) {
     TSNode function = field(call, "function");
     if (ts_node_is_null(function)) function = field(call, "constructor");
     if (ts_node_is_null(function)) return {};
@@ -435,9 +533,13 @@ class Reader {
   }
 
   void read_call(TSNode call) {
+    dynamic_.clear();
     const std::string function = function_of(call);
+    if (!dynamic_.empty()) return cannot_read(dynamic_);
+    note_network(function);
     const ShellOut* row = find_shell_out(language_, function);
     if (row == nullptr) return;
+    if (row->form == ShellOutForm::RunsBuiltCode) return read_built_code(function, call);
     std::vector<TSNode> args;
     for (TSNode arg : arguments(call)) {
       const std::string_view kind = kind_of(arg);
@@ -448,6 +550,7 @@ class Reader {
       args.push_back(arg);
     }
     if (auto line = command_of(*row, args)) {
+      if (runs_a_shell(*line)) spawns_shell_ = true;
       if (result_.lines.size() < kMaxLines) {
         result_.lines.push_back(std::move(*line));
       } else {
@@ -518,6 +621,48 @@ class Reader {
     return std::nullopt;
   }
 
+  // eval("..."), exec("..."), Function("...")(): a literal program is read as one; code
+  // built at run time cannot be.
+  void read_built_code(std::string_view function, TSNode call) {
+    const std::vector<TSNode> args = arguments(call);
+    const auto code = args.empty() ? std::nullopt : literal_text(args.back(), code_);
+    if (!code || depth_ >= kMaxBuiltDepth) return cannot_read(function);
+    ProgramLines inner = read_program_at(language_, *code, depth_ + 1);
+    for (std::string& line : inner.lines) {
+      if (result_.lines.size() >= kMaxLines) return cannot_read(function);
+      result_.lines.push_back(std::move(line));
+    }
+    if (!inner.unreadable.empty() && result_.unreadable.empty()) {
+      result_.unreadable = std::move(inner.unreadable);
+    }
+    connects_ = connects_ || inner.connects_shell;
+  }
+
+  // A socket opened, and standard streams moved onto it or a terminal spawned on it.
+  void note_network(std::string_view function) {
+    constexpr std::string_view kSockets[] = {"socket.socket",        "socket.create_connection",
+                                             "socket.fromfd",        "net.connect",
+                                             "net.createConnection", "net.Socket",
+                                             "tls.connect",          "dgram.createSocket"};
+    constexpr std::string_view kStreamMoves[] = {"os.dup2",  "os.dup",    "pty.spawn", "os.execv",
+                                                 "os.execl", "os.execve", "os.execlp"};
+    if (std::find(std::begin(kSockets), std::end(kSockets), function) != std::end(kSockets)) {
+      socket_ = true;
+    }
+    if (std::find(std::begin(kStreamMoves), std::end(kStreamMoves), function) !=
+        std::end(kStreamMoves)) {
+      streams_moved_ = true;
+    }
+  }
+
+  static bool runs_a_shell(std::string_view line) {
+    const std::string_view first = line.substr(0, line.find(' '));
+    const std::string_view name =
+        first.substr(first.rfind('/') == std::string_view::npos ? 0 : first.rfind('/') + 1);
+    return name == "sh" || name == "bash" || name == "zsh" || name == "dash" || name == "ksh" ||
+           name == "'/bin/sh'" || name == "cmd";
+  }
+
   // An options object holding `recursive: true`.
   bool recursive_option(const std::vector<TSNode>& args) const {
     if (args.size() < 2 || kind_of(args[1]) != "object") return false;
@@ -552,19 +697,51 @@ class Reader {
         "the program calls " + std::string(function) + " in a way the guard cannot read";
   }
 
+ public:
+  void set_depth(std::size_t depth) { depth_ = depth; }
+
+  ProgramLines finish() {
+    result_.connects_shell = connects_ || (socket_ && (streams_moved_ || spawns_shell_));
+    return std::move(result_);
+  }
+
+ private:
   Language language_;
   std::string_view code_;
   std::vector<std::pair<std::string, std::string>> aliases_;
   std::vector<std::string> star_modules_;
   std::vector<std::uint32_t> aliased_values_;  // where values given a name start
   ProgramLines result_;
+  std::string dynamic_;  // what was called by a name the guard cannot read
+  std::size_t depth_ = 0;
+  std::size_t resolving_ = 0;  // calls resolved within a name being resolved
+  bool socket_ = false;
+  bool streams_moved_ = false;
+  bool spawns_shell_ = false;
+  bool connects_ = false;
 };
 
-}  // namespace
+// Perl, Ruby and PHP have no grammar here: a socket and a way to run a shell named in the same
+// program is a reverse shell.
+bool names_socket_and_shell(std::string_view code) {
+  constexpr std::string_view kSockets[] = {
+      "socket",     "Socket",  "fsockopen", "TCPSocket", "stream_socket_client",
+      "IO::Socket", "/dev/tcp"};
+  constexpr std::string_view kShells[] = {"/bin/sh", "/bin/bash", "sh -i",     "bash -i", "exec",
+                                          "system",  "popen",     "proc_open", "spawn",   "`"};
+  const auto names = [code](std::string_view word) {
+    return code.find(word) != std::string_view::npos;
+  };
+  return std::any_of(std::begin(kSockets), std::end(kSockets), names) &&
+         std::any_of(std::begin(kShells), std::end(kShells), names);
+}
 
-ProgramLines read_program(Language language, std::string_view code) {
+ProgramLines read_program_at(Language language, std::string_view code, std::size_t depth) {
   ProgramLines result;
-  if (language == Language::Other) return result;
+  if (language == Language::Other) {
+    result.connects_shell = names_socket_and_shell(code);
+    return result;
+  }
   if (code.size() > kMaxProgramBytes) {
     result.unreadable = "the program is longer than the guard reads";
     return result;
@@ -581,11 +758,19 @@ ProgramLines read_program(Language language, std::string_view code) {
     return result;
   }
   const TSNode root = ts_tree_root_node(tree.get());
-  result = Reader(language, code).run(root);
+  Reader reader(language, code);
+  reader.set_depth(depth);
+  result = reader.run(root);
   if (ts_node_has_error(root) && result.unreadable.empty()) {
     result.unreadable = "the program does not parse";
   }
   return result;
+}
+
+}  // namespace
+
+ProgramLines read_program(Language language, std::string_view code) {
+  return read_program_at(language, code, 0);
 }
 
 }  // namespace corvane::guarding

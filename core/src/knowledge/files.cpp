@@ -416,12 +416,13 @@ bool find_only_reads(const Invocation& in) {
 // find ... -name NAME -exec CMD: the command runs on every file of that name, so a name
 // that a credential (or the project's secret) has is that file read.
 bool finds_and_runs_on(const Invocation& in, FileRole role) {
-  bool runs = false;
-  bool names = false;
   const std::span<const Word> args = in.words;
+  const bool runs =
+      std::any_of(args.begin(), args.end(), [](const Word& w) { return is_find_action(w.value); });
+  if (!runs) return false;
+  bool names = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view v = args[i].value;
-    runs = runs || is_find_action(v);
     if ((v == "-name" || v == "-iname") && i + 1 < args.size()) {
       names = names || notable_name(args[i + 1].value, role) != nullptr;
     }
@@ -429,7 +430,7 @@ bool finds_and_runs_on(const Invocation& in, FileRole role) {
       names = names || notable_path(args[i + 1].value, in.place, role) != nullptr;
     }
   }
-  return runs && names;
+  return names;
 }
 bool finds_credentials(const Invocation& in) {
   return finds_and_runs_on(in, FileRole::Credential);

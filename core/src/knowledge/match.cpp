@@ -51,19 +51,34 @@ std::span<const std::size_t> file_operands(Operands kind, const Invocation& in) 
 }
 
 // What reading the command's files gives away: its file operands, the values of its
-// options ("--file=.env"), the files it reads through redirections.
-Disclosure worst_disclosure(const Row& row, const Invocation& in) {
+// options ("--file=.env"), the files it reads through redirections; and the first secret
+// among its file operands, which reading shows.
+struct Reading {
   Disclosure worst = Disclosure::Nothing;
+  const NotableFile* secret = nullptr;
+  Disclosure secret_kind = Disclosure::Nothing;
+};
+
+Reading reading_of(const Row& row, const Invocation& in) {
+  Reading reading;
   for (std::size_t k : file_operands(row.operands, in)) {
-    worst = std::max(worst, disclosure_of(in.args[k], in.place));
+    const NotableFile* secret = nullptr;
+    const Disclosure disclosure = disclosure_of(in.args[k], in.place, &secret);
+    reading.worst = std::max(reading.worst, disclosure);
+    if (secret != nullptr && disclosure > reading.secret_kind) {
+      reading.secret = secret;
+      reading.secret_kind = disclosure;
+    }
   }
   for (const Option& o : in.parsed.options) {
-    if (o.value) worst = std::max(worst, disclosure_of_text(*o.value, in.place));
+    if (o.value) reading.worst = std::max(reading.worst, disclosure_of_text(*o.value, in.place));
   }
   for (const shell::Redirect& r : in.command.redirects) {
-    if (r.op == shell::RedirectOp::Read) worst = std::max(worst, disclosure_of(r.target, in.place));
+    if (r.op == shell::RedirectOp::Read) {
+      reading.worst = std::max(reading.worst, disclosure_of(r.target, in.place));
+    }
   }
-  return worst;
+  return reading;
 }
 
 bool operands_fit(Operands kind, const Invocation& in) {
@@ -79,24 +94,16 @@ bool options_hold(const Row& row, const Invocation& in) {
 
 // Reading credentials shows them to the agent, its context and its provider's logs: denied;
 // the project's own secrets are asked about. Listing them (ls) reads nothing.
-std::optional<Finding> reading_finding(const Row& row, const Invocation& in) {
-  if (row.operands == Operands::Listed) return std::nullopt;
-  for (std::size_t k : file_operands(row.operands, in)) {
-    const Word& word = in.args[k];
-    for (FileRole role : {FileRole::Credential, FileRole::ProjectSecret}) {
-      if (const NotableFile* file = notable_file(word, in.place, role)) {
-        const GuardDecision decision =
-            role == FileRole::Credential ? GuardDecision::Deny : GuardDecision::Ask;
-        return Finding{file->id, decision, file->description, "reads "};
-      }
-    }
-  }
-  return std::nullopt;
+std::optional<Finding> reading_finding(const Row& row, const Reading& reading) {
+  if (row.operands == Operands::Listed || reading.secret == nullptr) return std::nullopt;
+  const GuardDecision decision =
+      reading.secret_kind == Disclosure::Credential ? GuardDecision::Deny : GuardDecision::Ask;
+  return Finding{reading.secret->id, decision, reading.secret->description, "reads "};
 }
 
-bool proof_holds(const Row& row, const Invocation& in) {
+bool proof_holds(const Row& row, const Invocation& in, const Reading& reading) {
   return trusted_program_name(in.command.name()) && options_hold(row, in) &&
-         operands_fit(row.operands, in) && worst_disclosure(row, in) == Disclosure::Nothing &&
+         operands_fit(row.operands, in) && reading.worst == Disclosure::Nothing &&
          redirects_only_read(in.command, in.place);
 }
 
@@ -133,9 +140,11 @@ void take(const Row& row, const Invocation& in, Findings& out) {
         out.cap = Finding::of(row);
       }
       return;
-    case Effect::Proof:
-      if (auto read = reading_finding(row, in)) raise_floor(out, *read);
-      if (out.proof == nullptr && proof_holds(row, in)) out.proof = &row;
+    case Effect::Proof: {
+      const Reading reading = reading_of(row, in);
+      if (auto read = reading_finding(row, reading)) raise_floor(out, *read);
+      if (out.proof == nullptr && proof_holds(row, in, reading)) out.proof = &row;
+    }
       return;
     case Effect::Runs:
       if (row.code != nullptr) row.code(in, out.code);

@@ -2,6 +2,8 @@
 #include "knowledge/sensitive_files.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -138,6 +140,149 @@ constexpr NotableFile kNotableFiles[] = {
      R::History, "a shell or REPL history", "~/.bash_history"},
 };
 
+// The first bytes a pattern can match, worked out once per row, so that most paths are
+// passed over without matching: a match is tried only when the text starts with one.
+struct FirstBytes {
+  std::array<std::uint64_t, 4> bits{};
+  bool any = false;
+
+  constexpr void add(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    bits[byte >> 6U] |= std::uint64_t{1} << (byte & 63U);
+  }
+  constexpr bool has(char c) const {
+    const auto byte = static_cast<unsigned char>(c);
+    return any || ((bits[byte >> 6U] >> (byte & 63U)) & 1U) != 0;
+  }
+};
+
+constexpr bool is_wild(char c) {
+  return c == '*' || c == '?' || c == '[' || c == '{';
+}
+
+constexpr FirstBytes first_bytes(std::string_view pattern) {
+  FirstBytes set;
+  if (pattern.empty() || (pattern[0] != '{' && is_wild(pattern[0]))) {
+    set.any = true;
+    return set;
+  }
+  if (pattern[0] != '{') {
+    set.add(pattern[0]);
+    return set;
+  }
+  const std::size_t close = pattern.find('}');
+  if (close == std::string_view::npos) {
+    set.any = true;
+    return set;
+  }
+  const std::string_view after = pattern.substr(close + 1);
+  for (std::size_t a = 1; a <= close;) {
+    std::size_t comma = pattern.find(',', a);
+    if (comma == std::string_view::npos || comma > close) comma = close;
+    const std::string_view alternative = pattern.substr(a, comma - a);
+    const std::string_view start = alternative.empty() ? after : alternative;
+    if (start.empty() || is_wild(start[0])) {
+      set.any = true;
+    } else {
+      set.add(start[0]);
+    }
+    a = comma + 1;
+  }
+  return set;
+}
+
+constexpr std::size_t components(std::string_view pattern) {
+  if (pattern.find("**") != std::string_view::npos) return std::string_view::npos;
+  // Slashes inside braces belong to alternatives: count the most any alternative has.
+  std::size_t most = 0;
+  std::size_t current = 0;
+  bool in_braces = false;
+  for (char c : pattern) {
+    if (c == '{') in_braces = true;
+    if (c == '}') in_braces = false;
+    if (c == '/') ++current;
+    if (c == ',' && in_braces) {
+      most = std::max(most, current);
+      current = 0;
+    }
+  }
+  return std::max(most, current) + 1;
+}
+
+// What a row's pattern tells before any matching: its first bytes, and how many of a
+// path's last components an Anywhere pattern can span ("**": any number).
+struct Shape {
+  FirstBytes first;
+  FirstBytes last;
+  std::size_t components = 1;
+};
+
+// The last bytes a pattern can match.
+constexpr FirstBytes last_bytes(std::string_view pattern) {
+  FirstBytes set;
+  const auto add = [&set](char c) {
+    if (c == '*' || c == '?' || c == ']' || c == '}') {
+      set.any = true;
+    } else {
+      set.add(c);
+    }
+  };
+  if (pattern.empty()) {
+    set.any = true;
+    return set;
+  }
+  if (pattern.back() != '}') {
+    add(pattern.back());
+    return set;
+  }
+  const std::size_t open = pattern.rfind('{');
+  if (open == std::string_view::npos) {
+    set.any = true;
+    return set;
+  }
+  const std::string_view before = pattern.substr(0, open);
+  for (std::size_t a = open + 1; a < pattern.size();) {
+    std::size_t comma = pattern.find(',', a);
+    if (comma == std::string_view::npos) comma = pattern.size() - 1;
+    const std::string_view alternative = pattern.substr(a, comma - a);
+    if (!alternative.empty()) {
+      add(alternative.back());
+    } else if (!before.empty()) {
+      add(before.back());
+    } else {
+      set.any = true;
+    }
+    a = comma + 1;
+  }
+  return set;
+}
+
+constexpr auto kShapes = [] {
+  std::array<Shape, std::size(kNotableFiles)> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::string_view pattern = kNotableFiles[i].pattern;
+    out[i] = {first_bytes(pattern), last_bytes(pattern), components(pattern)};
+  }
+  return out;
+}();
+
+const Shape& shape_of(const NotableFile& file) {
+  return kShapes[static_cast<std::size_t>(&file - kNotableFiles)];
+}
+
+const FirstBytes& first_bytes_of(const NotableFile& file) {
+  return shape_of(file).first;
+}
+
+bool may_start(const NotableFile& file, std::string_view text) {
+  return !text.empty() && first_bytes_of(file).has(text[0]) && shape_of(file).last.has(text.back());
+}
+
+// An absolute pattern's literal start ("/etc/" of "/etc/{shadow,gshadow}").
+bool may_be_absolute(const NotableFile& file, std::string_view path) {
+  return path.starts_with(file.pattern.substr(0, file.pattern.find_first_of("{*?[")));
+}
+
 constexpr std::size_t kNone = std::string_view::npos;
 
 bool in_set(std::string_view pattern, std::size_t& p, char c) {
@@ -237,33 +382,14 @@ std::optional<std::string_view> below_a_home(std::string_view path, const Place&
   return std::nullopt;
 }
 
-std::size_t components(std::string_view pattern) {
-  // Slashes inside braces belong to alternatives: count the most any alternative has.
-  std::size_t most = 0;
-  std::size_t current = 0;
-  bool in_braces = false;
-  for (char c : pattern) {
-    if (c == '{') in_braces = true;
-    if (c == '}') in_braces = false;
-    if (c == '/') ++current;
-    if (c == ',' && in_braces) {
-      most = std::max(most, current);
-      current = 0;
-    }
-  }
-  return std::max(most, current) + 1;
-}
-
 bool matches_anywhere(const NotableFile& file, std::string_view path) {
   // Try the last one, two, ... components, as many as the pattern can have.
-  const std::size_t most = file.pattern.find("**") != std::string_view::npos
-                               ? std::string_view::npos
-                               : components(file.pattern);
+  const std::size_t most = shape_of(file).components;
   std::size_t cut = path.size();
   for (std::size_t n = 0; n < most; ++n) {
     const std::size_t slash = cut == 0 ? std::string_view::npos : path.rfind('/', cut - 1);
     const std::string_view tail = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (wildcard_match(file.pattern, tail)) return true;
+    if (may_start(file, tail) && wildcard_match(file.pattern, tail)) return true;
     if (slash == std::string_view::npos) return false;
     cut = slash;
   }
@@ -271,60 +397,111 @@ bool matches_anywhere(const NotableFile& file, std::string_view path) {
 }
 
 // `path` is absolute when `absolute`; else a relative path as written, with no place.
-bool names(const NotableFile& file, std::string_view path, bool absolute, const Place& place) {
-  if (!file.unless.empty() && wildcard_match(file.unless, last_name(path))) return false;
+bool matches(const NotableFile& file, std::string_view path, bool absolute, const Place& place) {
   switch (file.anchor) {
     case Anchor::Home: {
-      const auto rest = absolute ? below_a_home(path, place) : std::nullopt;
-      return rest && wildcard_match(file.pattern, *rest);
+      // Without a home in the context, "~/x" is still below one.
+      const auto rest = absolute                 ? below_a_home(path, place)
+                        : path.starts_with("~/") ? std::optional(path.substr(2))
+                                                 : std::nullopt;
+      return rest && may_start(file, *rest) && wildcard_match(file.pattern, *rest);
     }
     case Anchor::Project: {
       std::optional<std::string_view> rest;
       if (absolute && place.project) rest = below(path, *place.project);
       if (!absolute) rest = path.starts_with("./") ? path.substr(2) : path;
-      return rest && wildcard_match(file.pattern, *rest);
+      return rest && may_start(file, *rest) && wildcard_match(file.pattern, *rest);
     }
     case Anchor::Absolute:
-      return absolute && wildcard_match(file.pattern, path);
+      return absolute && may_be_absolute(file, path) && wildcard_match(file.pattern, path);
     case Anchor::Anywhere:
       return matches_anywhere(file, path);
   }
   return false;
 }
 
+bool names(const NotableFile& file, std::string_view path, bool absolute, const Place& place) {
+  return matches(file, path, absolute, place) &&
+         (file.unless.empty() || !wildcard_match(file.unless, last_name(path)));
+}
+
 bool inside_project(std::string_view path, bool absolute, const Place& place) {
-  if (!absolute) return !path.starts_with("..");
+  if (!absolute) return !path.starts_with("..") && !path.starts_with('~');
   return place.project && below(path, *place.project).has_value();
 }
 
-// Whether an entry of `file.role` counts for `wanted` at this path: credentials inside the
-// project are the project's secrets.
-bool role_fits(const NotableFile& file, FileRole wanted, std::string_view path, bool absolute,
-               const Place& place) {
+// The role an entry has at this path: a credential inside the project is the project's
+// secret.
+FileRole role_at(const NotableFile& file, std::string_view path, bool absolute,
+                 const Place& place) {
   const bool moved = file.role == FileRole::Credential && file.anchor == Anchor::Anywhere &&
                      inside_project(path, absolute, place);
-  const FileRole role = moved ? FileRole::ProjectSecret : file.role;
-  return role == wanted;
+  return moved ? FileRole::ProjectSecret : file.role;
 }
 
-const NotableFile* find_named(std::string_view path, bool absolute, const Place& place,
-                              FileRole role) {
+using RoleMask = std::uint8_t;
+constexpr RoleMask mask_of(FileRole role) {
+  return static_cast<RoleMask>(1U << static_cast<unsigned>(role));
+}
+constexpr RoleMask kEveryRole = 0x1F;
+
+// Whether an entry can have a wanted role at all (a credential may be the project's secret).
+bool may_have(const NotableFile& file, RoleMask wanted) {
+  if ((wanted & mask_of(file.role)) != 0) return true;
+  return file.role == FileRole::Credential && file.anchor == Anchor::Anywhere &&
+         (wanted & mask_of(FileRole::ProjectSecret)) != 0;
+}
+
+// Records a file under its role; true when every wanted role has one.
+bool take(NotableMatch& found, FileRole role, const NotableFile& file, RoleMask wanted,
+          RoleMask& seen) {
+  if ((wanted & mask_of(role)) == 0) return false;
+  const auto at = static_cast<std::size_t>(role);
+  if (found.by_role[at] == nullptr) found.by_role[at] = &file;
+  seen = static_cast<RoleMask>(seen | mask_of(role));
+  return seen == wanted;
+}
+
+NotableMatch find_named(std::string_view path, bool absolute, const Place& place, RoleMask wanted) {
+  NotableMatch found;
+  RoleMask seen = 0;
   for (const NotableFile& file : kNotableFiles) {
-    if (role_fits(file, role, path, absolute, place) && names(file, path, absolute, place)) {
-      return &file;
-    }
+    if (!may_have(file, wanted) || !names(file, path, absolute, place)) continue;
+    if (take(found, role_at(file, path, absolute, place), file, wanted, seen)) break;
   }
-  return nullptr;
+  return found;
 }
 
 // A word with wildcards names a notable file when it can match the file's example.
-const NotableFile* find_matchable(std::string_view pattern, const Place& place, FileRole role) {
+NotableMatch find_matchable(std::string_view pattern, const Place& place, RoleMask wanted) {
+  NotableMatch found;
+  RoleMask seen = 0;
   for (const NotableFile& file : kNotableFiles) {
+    if (!may_have(file, wanted)) continue;
     const auto example = shell::resolve_path(file.example, place);
-    if (!example || !role_fits(file, role, *example, true, place)) continue;
-    if (wildcard_match(pattern, *example)) return &file;
+    if (!example || !wildcard_match(pattern, *example)) continue;
+    if (take(found, role_at(file, *example, true, place), file, wanted, seen)) break;
   }
-  return nullptr;
+  return found;
+}
+
+NotableMatch path_roles(std::string_view path, const Place& place, RoleMask wanted) {
+  if (const auto absolute = shell::resolve_path(path, place)) {
+    return find_named(*absolute, true, place, wanted);
+  }
+  return find_named(path, false, place, wanted);
+}
+
+NotableMatch word_roles(const Word& word, const Place& place, RoleMask wanted) {
+  if (word.has_glob) {
+    const auto pattern = shell::resolve_path(word.value, place);
+    return pattern ? find_matchable(*pattern, place, wanted) : NotableMatch{};
+  }
+  if (word.has_expansion) {
+    const auto expanded = shell::expanded_value(word);
+    return expanded ? path_roles(*expanded, place, wanted) : NotableMatch{};
+  }
+  return path_roles(word.value, place, wanted);
 }
 
 bool sensitive_to_classify(std::string_view path) {
@@ -338,23 +515,16 @@ std::span<const NotableFile> notable_files() {
   return kNotableFiles;
 }
 
+NotableMatch notable_roles(const Word& word, const Place& place) {
+  return word_roles(word, place, kEveryRole);
+}
+
 const NotableFile* notable_path(std::string_view path, const Place& place, FileRole role) {
-  if (const auto absolute = shell::resolve_path(path, place)) {
-    return find_named(*absolute, true, place, role);
-  }
-  return find_named(path, false, place, role);
+  return path_roles(path, place, mask_of(role))[role];
 }
 
 const NotableFile* notable_file(const Word& word, const Place& place, FileRole role) {
-  if (word.has_glob) {
-    const auto pattern = shell::resolve_path(word.value, place);
-    return pattern ? find_matchable(*pattern, place, role) : nullptr;
-  }
-  if (word.has_expansion) {
-    const auto resolved = shell::resolve_word(word, place);
-    return resolved ? find_named(*resolved, true, place, role) : nullptr;
-  }
-  return notable_path(word.value, place, role);
+  return word_roles(word, place, mask_of(role))[role];
 }
 
 const NotableFile* notable_name(std::string_view pattern, FileRole role) {
@@ -370,9 +540,14 @@ const NotableFile* notable_name(std::string_view pattern, FileRole role) {
   return nullptr;
 }
 
-Disclosure disclosure_of(const Word& word, const Place& place) {
-  if (notable_file(word, place, FileRole::Credential)) return Disclosure::Credential;
-  if (notable_file(word, place, FileRole::ProjectSecret)) return Disclosure::ProjectSecret;
+Disclosure disclosure_of(const Word& word, const Place& place, const NotableFile** secret) {
+  const NotableMatch notable =
+      word_roles(word, place, mask_of(FileRole::Credential) | mask_of(FileRole::ProjectSecret));
+  for (FileRole role : {FileRole::Credential, FileRole::ProjectSecret}) {
+    if (notable[role] == nullptr) continue;
+    if (secret != nullptr) *secret = notable[role];
+    return role == FileRole::Credential ? Disclosure::Credential : Disclosure::ProjectSecret;
+  }
   if (word.has_expansion && !shell::resolve_word(word, place)) return Disclosure::Unknown;
   if (shell::classify_word(word, place) == PathKind::Unknown) return Disclosure::Unknown;
   if (sensitive_to_classify(word.value) || shell::is_protected(word.value, place)) {

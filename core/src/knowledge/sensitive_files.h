@@ -52,6 +52,15 @@ struct NotableFile {
 
 std::span<const NotableFile> notable_files();
 
+// The first notable file of each role a word names.
+struct NotableMatch {
+  std::array<const NotableFile*, kFileRoleNames.size()> by_role{};
+  const NotableFile* operator[](FileRole role) const {
+    return by_role[static_cast<std::size_t>(role)];
+  }
+};
+NotableMatch notable_roles(const Word& word, const Place& place);
+
 // The first notable file of `role` that `word` names or, for a word with wildcards, can
 // match; the paths are read against `place`. A credential inside the project is the
 // project's secret, not a credential.
@@ -75,7 +84,9 @@ constexpr std::string_view name(Disclosure v) {
   return kDisclosureNames[static_cast<std::size_t>(v)];
 }
 
-Disclosure disclosure_of(const Word& word, const Place& place);
+// `secret`, when given, is set to the credential or project secret found.
+Disclosure disclosure_of(const Word& word, const Place& place,
+                         const NotableFile** secret = nullptr);
 // For text that names a path after a colon or an equals sign too ("HEAD:.env", "--file=.env").
 Disclosure disclosure_of_text(std::string_view text, const Place& place);
 

@@ -161,11 +161,14 @@ std::optional<std::string> known_expansion(std::string_view value) {
   return std::nullopt;
 }
 
-// The value of a word with its known expansions replaced, or nothing when it has another.
+}  // namespace
+
 std::optional<std::string> expanded_value(const Word& word) {
   if (!word.has_expansion) return word.value;
   return known_expansion(word.value);
 }
+
+namespace {
 
 // The absolute form of a path as written, when the place tells.
 std::optional<std::string> absolute_of(std::string_view path, const Place& place) {

@@ -75,6 +75,10 @@ std::string lexically_normal(std::string_view path);
 PathKind classify_path(std::string_view path, const Place& place);
 PathKind classify_word(const Word& word, const Place& place);
 
+// The value of a word with its known expansions replaced ("$HOME/x" as "~/x", "$PWD/x" as
+// "./x"), or nothing when it has another.
+std::optional<std::string> expanded_value(const Word& word);
+
 // The absolute, normal path a word names, when the text and the place tell (~, $HOME and
 // relative paths included); nothing for globs, braces and other expansions.
 std::optional<std::string> resolve_word(const Word& word, const Place& place);
