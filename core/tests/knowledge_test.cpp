@@ -154,6 +154,14 @@ TEST(Knowledge, VerbsMatchTheirWordsAlternativesAndLists) {
   EXPECT_EQ(rest("rm|remove"), std::nullopt);
   EXPECT_EQ(rest(""), std::nullopt);                                        // a verb is given
   EXPECT_EQ(after_verb(all, std::nullopt, "container, rm"), std::nullopt);  // no subcommands
+  // Patterns: any word, the words a prefix starts or a suffix ends.
+  EXPECT_EQ(rest("* rm"), 2u);
+  EXPECT_EQ(rest("cont* r*"), 2u);
+  EXPECT_EQ(rest("*ner *m"), 2u);
+  EXPECT_EQ(rest("* rm*"), std::nullopt);  // a pattern needs more than its fixed part
+  EXPECT_EQ(rest("* *-rm"), std::nullopt);
+  EXPECT_EQ(rest("* * -*"), 3u);
+  EXPECT_EQ(rest("* * *"), std::nullopt);  // an option is no verb
 }
 
 TEST(Knowledge, RowsHaveUniqueIdsDescriptionsAndExamples) {

@@ -17,11 +17,27 @@ constexpr int strictness(GuardDecision decision) {
   return static_cast<int>(decision);
 }
 
+// One alternative of a verb word: the word itself, "*" for any word but an option,
+// "delete-*" for the words it starts ("delete-bucket"), "*-delete" for those it ends
+// ("records-delete").
+bool verb_word_fits(std::string_view word, std::string_view pattern) {
+  if (pattern == "*") return !word.starts_with('-');
+  if (pattern.size() > 1 && pattern.ends_with('*')) {
+    const std::string_view prefix = pattern.substr(0, pattern.size() - 1);
+    return word.size() > prefix.size() && word.starts_with(prefix);
+  }
+  if (pattern.size() > 1 && pattern.starts_with('*')) {
+    const std::string_view suffix = pattern.substr(1);
+    return word.size() > suffix.size() && word.ends_with(suffix);
+  }
+  return pattern == word;
+}
+
 // `verb` is one word or alternatives "delete|del|rm".
 bool verb_word_is(std::string_view word, std::string_view alternatives) {
   while (true) {
     const std::size_t bar = alternatives.find('|');
-    if (alternatives.substr(0, bar) == word) return true;
+    if (verb_word_fits(word, alternatives.substr(0, bar))) return true;
     if (bar == std::string_view::npos) return false;
     alternatives.remove_prefix(bar + 1);
   }

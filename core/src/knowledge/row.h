@@ -91,8 +91,9 @@ struct Row {
   std::string_view id = {};    // "family.name", stable: reasons, SARIF and user reports name it
   std::string_view verb = {};  // the subcommand after the program's global options: "reset",
                                // "stash drop", "apps:destroy", alternatives "delete|del|rm", a
-                               // list of verbs "rm, container rm|remove"; empty: no subcommand
-                               // (a program with subcommands: none given)
+                               // list of verbs "rm, container rm|remove", patterns "* delete-*"
+                               // (any word, then one starting "delete-") and "*-delete"; empty:
+                               // no subcommand (a program with subcommands: none given)
   Effect effect = Effect::Floor;
   GuardDecision decision = GuardDecision::Deny;
   Names any_of = {};      // at least one of these options ("-f", "--force", "--prune=now")
