@@ -31,16 +31,22 @@ std::optional<RedirectOp> redirect_op(std::string_view token) {
   return std::nullopt;
 }
 
-Redirect read_file_redirect(TSNode node, std::string_view source) {
+// The grammar gives a redirection every word that follows it (`cat < a.txt b.txt`): the
+// shell takes the first as the file and hands the others to the command, into `words`.
+Redirect read_file_redirect(TSNode node, std::string_view source, std::vector<Word>* words) {
   Redirect redirect;
+  bool has_target = false;
   for_each_child(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
     if (!ts_node_is_named(child)) {
       if (const auto op = redirect_op(kind)) redirect.op = *op;
     } else if (kind == "file_descriptor") {
       redirect.fd = descriptor_number(node_text(child, source));
-    } else {
+    } else if (!has_target) {
       redirect.target = read_word(child, source);
+      has_target = true;
+    } else if (words != nullptr) {
+      words->push_back(read_word(child, source));
     }
   });
   // ">&file" writes a file; only a descriptor number (or "-") makes it a duplication.
@@ -76,16 +82,18 @@ Redirect read_herestring(TSNode node, std::string_view source) {
   return redirect;
 }
 
-// A heredoc redirect holds the redirections written after it on its first line.
-void read_redirect(TSNode node, std::string_view source, std::vector<Redirect>& out) {
+// A heredoc redirect holds the redirections written after it on its first line. The words
+// a redirection holds beyond its file go to `words` (the command's), when given.
+void read_redirect(TSNode node, std::string_view source, std::vector<Redirect>& out,
+                   std::vector<Word>* words = nullptr) {
   const std::string_view kind = kind_of(node);
-  if (kind == "file_redirect") out.push_back(read_file_redirect(node, source));
+  if (kind == "file_redirect") out.push_back(read_file_redirect(node, source, words));
   if (kind == "herestring_redirect") out.push_back(read_herestring(node, source));
   if (kind != "heredoc_redirect") return;
   out.push_back(read_heredoc(node, source));
   for_each_child(node, [&](TSNode child) {
     const std::string_view inner = kind_of(child);
-    if (inner == "file_redirect") out.push_back(read_file_redirect(child, source));
+    if (inner == "file_redirect") out.push_back(read_file_redirect(child, source, words));
     if (inner == "herestring_redirect") out.push_back(read_herestring(child, source));
   });
 }
@@ -148,7 +156,7 @@ SimpleCommand read_command(TSNode node, std::string_view source) {
     if (kind == "variable_assignment") {
       command.assignments.push_back(read_assignment(child, source));
     } else if (is_redirect_kind(kind)) {
-      read_redirect(child, source, command.redirects);
+      read_redirect(child, source, command.redirects, &command.words);
     } else if (kind == "command_name") {
       const TSNode name =
           ts_node_named_child_count(child) > 0 ? ts_node_named_child(child, 0) : child;
@@ -330,7 +338,7 @@ class Walker {
       found.text = node_text(statement.node, source_);
       for_each_child(statement.node, [&](TSNode child) {
         if (is_redirect_kind(kind_of(child)))
-          read_redirect(child, source_, found.command.redirects);
+          read_redirect(child, source_, found.command.redirects, &found.command.words);
       });
       statement.command = found_.commands.size();
     }
