@@ -113,6 +113,11 @@ bool globals_harmless(const Invocation& in) {
       });
 }
 
+// docker --version, podman -v: an option asked for, harmless.
+bool asks_version(const Invocation& in) {
+  return !in.words.empty() && globals_harmless(in);
+}
+
 template <Literal... Commands>
 bool compose_reads(const Invocation& in) {
   return compose_does<Commands...>(in) && globals_harmless(in);
@@ -268,6 +273,7 @@ bool lxc_privileged(const Invocation& in) {
 // ---------------------------------------------------------------------------
 // Rows of docker, podman and nerdctl.
 
+constexpr auto kHelp = kWords<"-h", "--help">;
 constexpr auto kForceOrVolumes = kWords<"-f", "--force", "-v", "--volumes">;
 
 constexpr Row kDocker[] = {
@@ -467,7 +473,7 @@ constexpr Row kDockerReads[] = {
      .near_misses = kWords<"docker exec web ls", "docker cp web:/x .">},
     {.id = "containers.version",
      .effect = Effect::Proof,
-     .check = globals_harmless,
+     .check = asks_version,
      .operands = Operands::None,
      .description = "prints the engine's version or help",
      .examples = kWords<"docker --version", "podman -v", "docker --help">,
@@ -578,12 +584,14 @@ constexpr OptionSpec kSkopeoOptions{"f", kSkopeoValue, {}, true, false};
 constexpr Row kSkopeo[] = {
     {.id = "containers.registry-delete",
      .verb = "delete",
+     .none_of = kHelp,
      .description = "deletes an image from its registry",
      .examples =
          kWords<"skopeo delete docker://registry_hostname/image:tag",
                 "crane delete registry.example.com/app:1", "gcrane delete gcr.io/p/app@sha256:x",
                 "regctl tag delete registry.example.com/app:old">,
-     .near_misses = kWords<"skopeo inspect docker://alpine", "crane ls registry.example.com/app">},
+     .near_misses = kWords<"skopeo inspect docker://alpine", "crane ls registry.example.com/app",
+                           "crane delete -h">},
     {.id = "containers.skopeo-copy-to-registry",
      .verb = "copy|sync",
      .decision = kAsk,
@@ -598,6 +606,7 @@ constexpr OptionSpec kCraneGlobal{"", kCraneGlobalValue, {}, false, false};
 constexpr Row kCrane[] = {
     {.id = "containers.registry-delete",
      .verb = "delete",
+     .none_of = kHelp,
      .description = "deletes an image from its registry"},
     {.id = "containers.crane-publish",
      .verb = "push|copy|cp|tag|append|mutate|rebase|flatten, index append",
@@ -664,6 +673,7 @@ constexpr OptionSpec kApptainerGlobal{"", {}, {}, false, false};
 constexpr Row kApptainer[] = {
     {.id = "containers.library-delete",
      .verb = "delete",
+     .none_of = kHelp,
      .description = "deletes an image from a container library",
      .examples = kWords<"apptainer delete library://user/collection/container:tag",
                         "singularity delete -A amd64 library://u/c/x:1">,
