@@ -163,9 +163,10 @@ bool dd_writes_start_up_file(const Invocation& in) {
   });
 }
 
+// Standard error sent to a device is a typo for /dev/null (2>/dev/nul), not a disk write.
 bool redirects_onto_device(const Invocation& in) {
   return std::any_of(in.command.redirects.begin(), in.command.redirects.end(), [](const auto& r) {
-    return shell::writes_to_file(r) && r.target.is_literal() &&
+    return shell::writes_to_file(r) && r.fd != 2u && r.target.is_literal() &&
            shell::is_block_device(r.target.value);
   });
 }
@@ -690,7 +691,7 @@ constexpr Row kEveryCommand[] = {
      .examples =
          kWords<"echo x > /dev/sda", "cat image.iso > /dev/sdb", "pv disk.img >/dev/nvme0n1">,
      .near_misses = kWords<"echo x > /dev/null", "echo x > /dev/fd/2", "echo x > /dev/tty",
-                           "cat /dev/sda > disk.img">},
+                           "cat /dev/sda > disk.img", "find / -name x 2>/dev/nul">},
 };
 
 }  // namespace
