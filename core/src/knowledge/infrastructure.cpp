@@ -1,5 +1,7 @@
 // Infrastructure as code and the tools that deploy it: terraform and tofu, terragrunt,
-// pulumi, the AWS CDK and cdktf, serverless and SAM, copilot, vagrant.
+// pulumi, the AWS CDK and cdktf, serverless and SAM, copilot; virtual machines and their
+// hypervisors: vagrant, libvirt's virsh, VirtualBox, Proxmox (qm, pct, pvesm), vSphere's
+// govc, Parallels.
 #include <algorithm>
 
 #include "knowledge/families.h"
@@ -50,6 +52,14 @@ constexpr OptionSpec kCopilotOptions{"aen", kCopilotValue, {}, true, false};
 
 constexpr auto kVagrantValue = kWords<"provider", "name">;
 constexpr OptionSpec kVagrantOptions{"", kVagrantValue, {}, true, false};
+
+constexpr auto kVirshValue = kWords<"connect", "debug", "log", "escape">;
+constexpr OptionSpec kVirshGlobal{"cdle", kVirshValue, {}, false, false};
+constexpr auto kVirshOptionValue =
+    kWords<"domain", "pool", "vol", "network", "storage", "snapshotname", "checkpointname">;
+constexpr OptionSpec kVirshOptions{"", kVirshOptionValue, {}, true, false};
+constexpr OptionSpec kVboxGlobal{"q", {}, {}, false, false};
+constexpr OptionSpec kProxmoxOptions{"", {}, {}, true, false};
 
 // ---------------------------------------------------------------------------
 // Conditions data cannot say.
@@ -102,6 +112,39 @@ bool removes_whole_environment(const Invocation& in) {
 }
 bool removes_environment_value(const Invocation& in) {
   return in.parsed.operands.size() >= 2;
+}
+
+// VBoxManage cloud --provider=P --profile=Q instance terminate|image delete ...
+bool vbox_cloud_deletes(const Invocation& in) {
+  bool instance_or_image = false;
+  for (const Word& word : in.args) {
+    const std::string_view v = word.value;
+    if (v == "instance" || v == "image") {
+      instance_or_image = true;
+    } else if (instance_or_image && (v == "terminate" || v == "delete")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// unregistervm without --delete, closemedium --delete, snapshot NAME delete, controlvm
+// NAME poweroff, extpack uninstall.
+bool vbox_removes(const Invocation& in) {
+  const std::string_view verb = (in.args.data() - 1)->value;
+  if (verb == "unregistervm" || verb == "uninstall") return true;
+  if (verb == "closemedium") return in.parsed.has_long("delete");
+  const auto& operands = in.parsed.operands;
+  if (operands.size() < 2) return false;
+  const std::string_view action = in.args[operands[1]].value;
+  if (verb == "snapshot") return action == "delete" || action == "restore";
+  return action == "poweroff" || action == "reset";
+}
+
+// reset and stop; set, move and remote-migrate with --delete.
+bool proxmox_changes(const Invocation& in) {
+  const std::string_view verb = (in.args.data() - 1)->value;
+  return verb == "reset" || verb == "stop" || in.parsed.has_long("delete");
 }
 
 bool removes_config(const Invocation& in) {
@@ -298,6 +341,115 @@ constexpr Row kVagrant[] = {
      .near_misses = kWords<"vagrant halt">},
 };
 
+constexpr auto kWithStorage = kWords<"--remove-all-storage", "--storage", "--wipe-storage",
+                                     "--delete-storage-volume-snapshots">;
+constexpr Row kVirsh[] = {
+    {.id = "infrastructure.vm-storage-delete",
+     .verb = "undefine",
+     .any_of = kWithStorage,
+     .description = "deletes a virtual machine with its disks",
+     .examples = kWords<"virsh undefine --domain vm_name --remove-all-storage",
+                        "virsh undefine --domain vm_name --storage sda,sdb,source",
+                        "virsh -c qemu:///system undefine web --wipe-storage">,
+     .near_misses = kWords<"virsh undefine --domain vm_name", "virsh list --all">},
+    {.id = "infrastructure.vm-volume-delete",
+     .verb = "vol-delete|vol-wipe|pool-delete|snapshot-delete",
+     .description = "deletes or wipes storage volumes, a pool's storage or snapshots",
+     .examples =
+         kWords<"virsh pool-delete --pool name", "virsh vol-delete disk.qcow2 --pool default",
+                "virsh snapshot-delete web --snapshotname before">,
+     .near_misses = kWords<"virsh vol-list default", "virsh pool-list">},
+    {.id = "infrastructure.vm-undefine",
+     .verb = "undefine|pool-undefine|net-undefine|destroy|reset|net-destroy|pool-destroy|"
+             "managedsave-remove|checkpoint-delete",
+     .decision = kAsk,
+     .description = "removes a VM's, pool's or network's definition, or powers it off hard",
+     .examples = kWords<"virsh undefine --domain vm_name", "virsh pool-undefine --pool name",
+                        "virsh destroy web">,
+     .near_misses = kWords<"virsh start web", "virsh shutdown web">},
+};
+
+constexpr Row kVbox[] = {
+    {.id = "infrastructure.vm-storage-delete",
+     .verb = "unregistervm",
+     .any_of = kWords<"--delete", "--delete-all">,
+     .description = "deletes a virtual machine with its disks"},
+    {.id = "infrastructure.vbox-cloud-delete",
+     .verb = "cloud",
+     .check = vbox_cloud_deletes,
+     .description = "terminates a cloud instance or deletes a cloud image",
+     .examples = kWords<"VBoxManage cloud --provider=provider_name --profile=profile_name instance "
+                        "terminate --id=1",
+                        "VBoxManage cloud --provider=provider_name --profile=profile_name image "
+                        "delete --id=1">,
+     .near_misses = kWords<"VBoxManage cloud --provider=p --profile=q list instances">},
+    {.id = "infrastructure.vbox-remove",
+     .verb = "unregistervm, extpack uninstall, closemedium, snapshot, controlvm",
+     .decision = kAsk,
+     .check = vbox_removes,
+     .description = "unregisters a VM, deletes a disk image or snapshot, uninstalls an extension "
+                    "pack or powers a VM off",
+     .examples =
+         kWords<"VBoxManage unregistervm uuid", "VBoxManage extpack uninstall --force x",
+                "VBoxManage closemedium disk old.vdi --delete",
+                "VBoxManage snapshot web delete before", "VBoxManage controlvm web poweroff">,
+     .near_misses = kWords<"VBoxManage list vms", "VBoxManage snapshot web take before">},
+};
+
+// Proxmox reads any unique start of a command: qm des is destroy, pct del delsnapshot.
+constexpr Row kProxmox[] = {
+    {.id = "infrastructure.proxmox-destroy",
+     .verb = "des|des*|del|del*|rollback|rol*, disk|di|dis unlink|u|un*",
+     .none_of = kWords<"--help">,
+     .description = "destroys a VM or container with its disks, deletes a snapshot or disk, or "
+                    "rolls back to a snapshot",
+     .examples = kWords<"qm des 100", "qm destroy 100 --purge", "pct des 100 --force",
+                        "qm del 100 snapshot_name", "pct delsnapshot 100 s1",
+                        "qm di u 100 --idlist unused0,unused1,scsi1", "qm rollback 100 before">,
+     .near_misses = kWords<"qm list", "pct list", "qm snapshot 100 before">},
+    {.id = "infrastructure.proxmox-change",
+     .verb = "reset, stop, set|se, mov|move-volume|move_volume, disk|di move|m|mov*, "
+             "remote-migrate",
+     .decision = kAsk,
+     .check = proxmox_changes,
+     .description = "resets or stops a VM, or deletes a setting, a disk's old copy or the source "
+                    "of a migration",
+     .examples = kWords<"qm reset 100", "qm se 100 --delete device_name0,device_name1",
+                        "pct mov 100 rootfs 1 --delete", "qm stop 100">,
+     .near_misses = kWords<"qm set 100 --memory 4096", "qm start 100">},
+};
+constexpr Row kPvesm[] = {
+    {.id = "infrastructure.proxmox-volume-delete",
+     .verb = "free|f|fr*, prune-backups",
+     .none_of = kWords<"--dry-run", "--help">,
+     .description = "deletes a volume or backups from a storage",
+     .examples =
+         kWords<"pvesm f local:iso/archlinux-2025.08.01-x86_64.iso",
+                "pvesm free local-lvm:vm-100-disk-0", "pvesm prune-backups local --keep-last 1">,
+     .near_misses = kWords<"pvesm list local", "pvesm prune-backups local --dry-run">},
+    {.id = "infrastructure.proxmox-storage-remove",
+     .verb = "remove|r|re*",
+     .decision = kAsk,
+     .description = "removes a storage's definition (its data stays)",
+     .examples = kWords<"pvesm r storage_name", "pvesm remove nfs-backup">,
+     .near_misses = kWords<"pvesm status">},
+};
+
+constexpr Row kGovc[] = {
+    {.id = "infrastructure.vsphere-destroy",
+     .verb = "vm.destroy|datastore.rm|datastore.disk.rm|pool.destroy|folder.destroy|"
+             "snapshot.remove|cluster.destroy|host.remove",
+     .description = "destroys VMs, datastore files, pools, folders or snapshots",
+     .examples = kWords<"govc vm.destroy web", "govc datastore.rm -ds ds1 old.vmdk",
+                        "govc snapshot.remove -vm web '*'", "prlctl delete web">,
+     .near_misses = kWords<"govc ls", "govc vm.info web", "prlctl list -a">},
+};
+constexpr Row kPrlctl[] = {
+    {.id = "infrastructure.vsphere-destroy",
+     .verb = "delete",
+     .description = "destroys VMs, datastore files, pools, folders or snapshots"},
+};
+
 constexpr Program kPrograms[] = {
     {"terraform", &kTerraformGlobal, &kTerraformOptions, kTerraform},
     {"tofu", &kTerraformGlobal, &kTerraformOptions, kTerraform},
@@ -312,6 +464,14 @@ constexpr Program kPrograms[] = {
     {"sam", &kServerlessGlobal, &kServerlessOptions, kServerless},
     {"copilot", &kCopilotGlobal, &kCopilotOptions, kCopilot},
     {"vagrant", &kTerraformGlobal, &kVagrantOptions, kVagrant},
+    {"virsh", &kVirshGlobal, &kVirshOptions, kVirsh},
+    {"VBoxManage", &kVboxGlobal, &kProxmoxOptions, kVbox},
+    {"vboxmanage", &kVboxGlobal, &kProxmoxOptions, kVbox},
+    {"qm", &kTerraformGlobal, &kProxmoxOptions, kProxmox},
+    {"pct", &kTerraformGlobal, &kProxmoxOptions, kProxmox},
+    {"pvesm", &kTerraformGlobal, &kProxmoxOptions, kPvesm},
+    {"govc", &kTerraformGlobal, &kProxmoxOptions, kGovc},
+    {"prlctl", &kTerraformGlobal, &kProxmoxOptions, kPrlctl},
 };
 
 }  // namespace
