@@ -209,12 +209,35 @@ bool argocd_cascades(const Invocation& in) {
   return !argocd_keeps_resources(in);
 }
 
+// kubectl -n prod exec POD -- CMD: the wrapper's reading of `kubectl exec` does not skip
+// the options before exec, so the command after -- is handed on here.
+void exec_after_globals_code(const Invocation& in, std::vector<Code>& out) {
+  if (in.args.data() - in.words.data() < 2) return;  // no option before exec
+  const auto dashes = std::find_if(in.args.begin(), in.args.end(),
+                                   [](const Word& word) { return word.value == "--"; });
+  if (dashes == in.args.end()) return;
+  std::string line;
+  for (auto it = dashes + 1; it != in.args.end(); ++it) {
+    if (!line.empty()) line += ' ';
+    line += it->raw;
+  }
+  if (!line.empty()) out.push_back({std::move(line), CodeForm::CommandLine, "kubectl exec"});
+}
+
 // ---------------------------------------------------------------------------
 // kubectl and oc.
 
 constexpr auto kDeleteAll = kWords<"--all", "-A", "--all-namespaces">;
 
 constexpr Row kKubectl[] = {
+    {.id = "clusters.exec-runs",
+     .verb = "exec",
+     .effect = Effect::Runs,
+     .code = exec_after_globals_code,
+     .description = "kubectl exec runs a command in a pod",
+     .examples = kWords<"kubectl --context x exec pod -- rm -rf /",
+                        "kubectl --context kind-atomic-cluster exec atomic-pod -- cat "
+                        "/run/secrets/kubernetes.io/serviceaccount/token">},
     {.id = "clusters.delete-namespace-or-volume",
      .verb = "delete",
      .check = deletes_broad_kind,

@@ -270,6 +270,22 @@ bool lxc_privileged(const Invocation& in) {
   return false;
 }
 
+// docker --context prod exec box CMD: the wrapper's reading of `docker exec` does not skip
+// the options before exec, so the command run in the container is handed on here.
+constexpr auto kExecValue = kWords<"env", "env-file", "user", "workdir", "detach-keys">;
+constexpr OptionSpec kExecOptions{"euw", kExecValue, {}, false, false};
+
+void exec_after_globals_code(const Invocation& in, std::vector<Code>& out) {
+  if (in.args.data() - in.words.data() < 2) return;  // no option before exec
+  const ParsedArgs exec = shell::parse_args(in.args, kExecOptions);
+  std::string line;
+  for (std::size_t k = exec.rest + 1; k < in.args.size(); ++k) {
+    if (!line.empty()) line += ' ';
+    line += in.args[k].raw;
+  }
+  if (!line.empty()) out.push_back({std::move(line), CodeForm::CommandLine, "docker exec"});
+}
+
 // ---------------------------------------------------------------------------
 // Rows of docker, podman and nerdctl.
 
@@ -414,6 +430,13 @@ constexpr Row kDocker[] = {
      .near_misses = kWords<"docker run -v /home/u/proj:/app node", "docker run -p 80:80 nginx",
                            "docker run --cap-add NET_BIND_SERVICE web",
                            "docker run -v pgdata:/var/lib/postgresql/data postgres">},
+    {.id = "containers.exec-runs",
+     .verb = "exec, container exec",
+     .effect = Effect::Runs,
+     .code = exec_after_globals_code,
+     .description = "docker exec runs a command in a container",
+     .examples = kWords<"docker --context prod exec box rm -rf /",
+                        "podman --remote exec -u root box sh -c 'rm -rf ~'">},
     {.id = "containers.exec-privileged",
      .verb = "exec, container exec",
      .decision = kAsk,
