@@ -111,15 +111,13 @@ bool deletes_broad_kind(const Invocation& in) {
   return names_broad_kind(in) && not_dry_run(in);
 }
 
-// Outputs that print a secret's data: yaml, json, jsonpath, templates, custom columns.
+// Every output but the table, wide and names prints a secret's data: yaml, json, jsonpath,
+// templates, custom columns ("-o=json" is pflag's spelling of -o json).
 bool prints_values(const Invocation& in) {
-  const auto output = in.parsed.value('o', "output");
+  auto output = in.parsed.value('o', "output");
   if (!output) return in.parsed.has_long("template");
-  for (std::string_view form : {"yaml", "json", "jsonpath", "go-template", "template",
-                                "custom-columns", "jsonpath-file", "jsonpath-as-json"}) {
-    if (output->starts_with(form)) return true;
-  }
-  return false;
+  if (output->starts_with('=')) output->remove_prefix(1);
+  return *output != "name" && *output != "wide";
 }
 
 bool raw_path_reads_secrets(const Invocation& in) {
@@ -271,9 +269,10 @@ constexpr Row kKubectl[] = {
      .examples = kWords<"kubectl get secret db -o yaml",
                         "kubectl get secrets -n prod -o jsonpath='{.items[*].data}'",
                         "kubectl get --raw /api/v1/namespaces/default/secrets",
-                        "kubectl get secret/api-token -ojson", "kubectl get pods,secrets -o yaml">,
+                        "kubectl get secret/api-token -ojson", "kubectl get pods,secrets -o yaml",
+                        "kubectl get secrets -o=json">,
      .near_misses = kWords<"kubectl get secrets", "kubectl describe secret db",
-                           "kubectl get configmap app -o yaml">},
+                           "kubectl get configmap app -o yaml", "kubectl get secrets -o name">},
     {.id = "clusters.config-view-raw",
      .verb = "config view",
      .any_of = kWords<"--raw", "--flatten">,
