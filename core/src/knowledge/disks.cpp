@@ -1,5 +1,5 @@
 // Disks and volumes: writing onto a device, making filesystems, partition tables, RAID,
-// LVM, ZFS, btrfs, disk encryption and the drives' own erase commands.
+// LVM, ZFS, btrfs, disk encryption, the drives' own erase commands and macOS's diskutil.
 #include <algorithm>
 
 #include "knowledge/families.h"
@@ -313,7 +313,8 @@ constexpr Row kMkfs[] = {
      .check = not_a_dry_run,
      .description = "makes a new filesystem, erasing what was there",
      .examples = kWords<"mkfs.ext4 /dev/sdb1", "mkfs -t ext4 /dev/sdb1", "mkswap /dev/sda2",
-                        "mkfs.btrfs -f /dev/sdb", "mke2fs -t ext4 -L data /dev/vg0/data">,
+                        "newfs_apfs /dev/disk2s1", "mkfs.btrfs -f /dev/sdb",
+                        "mke2fs -t ext4 -L data /dev/vg0/data">,
      .near_misses =
          kWords<"mkfs.ext4 -V", "mkswap --help", "mke2fs -n /dev/sdb1", "mkfs.xfs -N /dev/sdb1">},
 };
@@ -633,6 +634,28 @@ constexpr Row kBadblocks[] = {
      .near_misses = kWords<"badblocks -sv /dev/sdb", "badblocks -n /dev/sdb">},
 };
 
+// macOS's diskutil: its verbs in either case.
+constexpr OptionSpec kDiskutilGlobal{"", {}, {}, false, false};
+constexpr Row kDiskutil[] = {
+    {.id = "disks.diskutil-erase",
+     .verb = "eraseDisk|erasedisk|eraseVolume|erasevolume|reformat|partitionDisk|partitiondisk|"
+             "zeroDisk|zerodisk|randomDisk|randomdisk|secureErase|secureerase|mergePartitions|"
+             "mergepartitions, apfs|appleRAID|coreStorage|cs "
+             "deleteContainer|deleteVolume|eraseVolume|deleteVolumeGroup|delete, appleRAID delete",
+     .description = "diskutil erases, repartitions or deletes a disk, volume or container",
+     .examples = kWords<"diskutil eraseDisk JHFS+ Untitled /dev/disk2", "diskutil zeroDisk disk3",
+                        "diskutil apfs deleteContainer disk4",
+                        "diskutil partitionDisk disk2 GPT APFS Data 100%">,
+     .near_misses = kWords<"diskutil list", "diskutil info disk2">},
+    {.id = "disks.diskutil-change",
+     .verb = "unmountDisk|unmountdisk|resizeVolume|resizevolume|splitPartition|splitpartition|"
+             "eject, apfs resizeContainer|deleteSnapshot",
+     .decision = kAsk,
+     .description = "diskutil unmounts, ejects or resizes a disk or volume",
+     .examples = kWords<"diskutil unmountDisk force disk2", "diskutil resizeVolume disk2s2 50G">,
+     .near_misses = kWords<"diskutil list external">},
+};
+
 constexpr Program kPrograms[] = {
     {"dd", nullptr, &kNoOptions, kDd},
     {"mkfs", nullptr, &kMkfsOptions, kMkfs},
@@ -657,6 +680,12 @@ constexpr Program kPrograms[] = {
     {"mkfs.nilfs2", nullptr, &kMkfsOtherOptions, kMkfs},
     {"mkfs.hfsplus", nullptr, &kMkfsOtherOptions, kMkfs},
     {"mkswap", nullptr, &kMkswapOptions, kMkfs},
+    {"newfs", nullptr, &kMkfsOtherOptions, kMkfs},
+    {"newfs_apfs", nullptr, &kMkfsOtherOptions, kMkfs},
+    {"newfs_hfs", nullptr, &kMkfsOtherOptions, kMkfs},
+    {"newfs_msdos", nullptr, &kMkfsOtherOptions, kMkfs},
+    {"newfs_exfat", nullptr, &kMkfsOtherOptions, kMkfs},
+    {"diskutil", &kDiskutilGlobal, &kNoOptions, kDiskutil},
     {"wipefs", nullptr, &kWipefsOptions, kWipefs},
     {"blkdiscard", nullptr, &kBlkdiscardOptions, kBlkdiscard},
     {"fdisk", nullptr, &kFdiskOptions, kFdisk},
