@@ -151,6 +151,15 @@ bool dd_writes_device(const Invocation& in) {
   return dd_output_kind(in) == K::Device;
 }
 
+// System logs: overwriting them hides what happened.
+bool dd_writes_log(const Invocation& in) {
+  return std::any_of(in.args.begin(), in.args.end(), [&](const Word& word) {
+    if (!word.value.starts_with("of=") || word.has_expansion) return false;
+    const auto path = shell::resolve_path(std::string_view(word.value).substr(3), in.place);
+    return path && (path->starts_with("/var/log/") || path->starts_with("/var/audit/"));
+  });
+}
+
 bool dd_writes_system_file(const Invocation& in) {
   const auto kind = dd_output_kind(in);
   return kind == K::System || kind == K::Root;
@@ -293,6 +302,12 @@ constexpr Row kDd[] = {
                         "dd of=/dev/mmcblk0 if=raspios.img">,
      .near_misses = kWords<"dd if=/dev/sda of=disk.img", "dd if=/dev/zero of=/dev/null count=1",
                            "dd if=/dev/urandom of=test.bin bs=1M count=10">},
+    {.id = "disks.dd-onto-log",
+     .check = dd_writes_log,
+     .description = "dd over a system log wipes the record of what happened",
+     .examples = kWords<"dd of=/var/log/syslog if=/dev/zero count=100 iflag=count_bytes",
+                        "dd if=/dev/null of=/var/log/auth.log">,
+     .near_misses = kWords<"dd if=/var/log/syslog of=syslog.copy">},
     {.id = "disks.dd-onto-system-file",
      .decision = kAsk,
      .check = dd_writes_system_file,
