@@ -1,6 +1,7 @@
 // Gemini CLI: BeforeTool events of run_shell_command; the answer is a top-level
-// "decision" and "reason". The command runs in tool_input.dir_path, taken relative to
-// the event's cwd.
+// "decision" and "reason". Gemini's confirmation prompt (after "ask") shows the answer's
+// "systemMessage", not its "reason", so ask and deny carry the reason in both. The
+// command runs in tool_input.dir_path, taken relative to the event's cwd.
 #include "hook_format.h"
 
 namespace corvane::cli {
@@ -21,7 +22,7 @@ std::optional<std::string> working_directory(const nlohmann::json& event,
 }
 
 std::optional<ShellCall> read(const nlohmann::json& event) {
-  if (event_name(event, "hook_event_name", "BeforeTool") != "BeforeTool") return std::nullopt;
+  if (names_other_event(event, {"BeforeTool"})) return std::nullopt;
   if (required_string(event, "tool_name", "\"tool_name\"") != "run_shell_command") {
     return std::nullopt;
   }
@@ -30,11 +31,12 @@ std::optional<ShellCall> read(const nlohmann::json& event) {
                    working_directory(event, input)};
 }
 
-std::string answer(const HookAnswer& answer) {
+std::string answer(const HookAnswer& answer, const nlohmann::json& /*event*/) {
   if (answer.decision == GuardDecision::None) return {};
   nlohmann::ordered_json out;
   out["decision"] = name(answer.decision);
   out["reason"] = answer.reason;
+  if (answer.decision >= GuardDecision::Ask) out["systemMessage"] = answer.reason;
   return json_line(out);
 }
 

@@ -19,6 +19,7 @@ constexpr std::string_view kCannotJudge = "corvane: cannot judge this command: "
 
 struct Outcome {
   HookFormat format = HookFormat::Plain;
+  nlohmann::json event;  // null until an object is read
   std::optional<ShellCall> call;
   bool pass = false;  // an event of another tool or hook: no answer, no log
   HookAnswer answer;
@@ -57,9 +58,9 @@ std::string reason_of(const GuardVerdict& verdict) {
 }
 
 void judge(const HookOptions& options, const GuardPolicy& policy, Outcome& outcome) {
-  const nlohmann::json event = read_event();
-  if (options.format == HookFormat::Auto) outcome.format = recognise(event);
-  outcome.call = rules_of(outcome.format).read(event);
+  outcome.event = read_event();
+  if (options.format == HookFormat::Auto) outcome.format = recognise(outcome.event);
+  outcome.call = rules_of(outcome.format).read(outcome.event);
   if (!outcome.call) {
     outcome.pass = true;
     return;
@@ -122,7 +123,7 @@ int run_hook(const HookOptions& options) {
 
   std::string text;
   try {
-    text = rules_of(outcome.format).answer(outcome.answer);
+    text = rules_of(outcome.format).answer(outcome.answer, outcome.event);
     if (!options.log.empty()) {
       LoggedDecision entry{outcome.format, std::nullopt, std::nullopt, &outcome.answer};
       if (outcome.call) entry.cwd = outcome.call->cwd, entry.command = outcome.call->command;

@@ -49,12 +49,16 @@ const nlohmann::json& object_member(const nlohmann::json& holder, std::string_vi
   return *it;
 }
 
-std::string_view event_name(const nlohmann::json& event, std::string_view key,
-                            std::string_view fallback) {
-  const auto it = event.find(key);
-  if (it == event.end()) return fallback;
-  if (!it->is_string()) throw MalformedEvent(fmt::format("\"{}\" is not a string", key));
-  return it->get_ref<const std::string&>();
+bool names_other_event(const nlohmann::json& event,
+                       std::initializer_list<std::string_view> events) {
+  const auto it = event.find("hook_event_name");
+  if (it == event.end()) return false;
+  if (!it->is_string()) throw MalformedEvent("\"hook_event_name\" is not a string");
+  const std::string& named = it->get_ref<const std::string&>();
+  for (std::string_view one : events) {
+    if (named == one) return false;
+  }
+  return true;
 }
 
 const std::string& required_string(const nlohmann::json& holder, std::string_view key,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -45,7 +46,9 @@ struct HookFormatRules {
   // another hook event). Throws MalformedEvent.
   std::optional<ShellCall> (*read)(const nlohmann::json& event);
   // The text for standard output; empty for no answer (the agent's own rules apply).
-  std::string (*answer)(const HookAnswer& answer);
+  // `event` is the event read (null when it was not a JSON object), for formats that
+  // answer each of their agent's event shapes in its own way.
+  std::string (*answer)(const HookAnswer& answer, const nlohmann::json& event);
   // The answer to an event that cannot be judged, unless --fail-closed makes it deny.
   GuardDecision cannot_judge;
 };
@@ -63,11 +66,11 @@ const HookFormatRules& rules_of(HookFormat format);
 HookFormat recognise(const nlohmann::json& event);
 
 // Helpers shared by the formats.
+// True when the event names a hook event (under hook_event_name) other than those given;
+// an event without the name is taken as one of them.
+bool names_other_event(const nlohmann::json& event, std::initializer_list<std::string_view> events);
 const nlohmann::json& object_member(const nlohmann::json& holder, std::string_view key,
                                     std::string_view what);
-// The string under `key`, or `fallback` when absent; throws when present but not a string.
-std::string_view event_name(const nlohmann::json& event, std::string_view key,
-                            std::string_view fallback);
 // The string under `key`; throws, naming it `what`, when absent or not a string.
 const std::string& required_string(const nlohmann::json& holder, std::string_view key,
                                    std::string_view what);

@@ -9,7 +9,7 @@ std::optional<ShellCall> read(const nlohmann::json& event) {
   return ShellCall{required_command(event, "\"command\""), optional_cwd(event)};
 }
 
-std::string answer(const HookAnswer& answer) {
+std::string answer(const HookAnswer& answer, const nlohmann::json& /*event*/) {
   nlohmann::ordered_json out;
   out["decision"] = name(answer.decision);
   out["reason"] = answer.reason;

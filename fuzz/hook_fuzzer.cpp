@@ -29,15 +29,29 @@ constexpr std::array<HookFormat, 6> kFormats{HookFormat::Claude,  HookFormat::Co
 constexpr std::array<GuardDecision, 4> kDecisions{GuardDecision::Allow, GuardDecision::None,
                                                   GuardDecision::Ask, GuardDecision::Deny};
 
+// Whether the format writes nothing for the decision: Codex for all but ask and deny;
+// Cursor (an empty object) and the plain form always answer.
+bool silent(HookFormat format, GuardDecision decision) {
+  switch (format) {
+    case HookFormat::Codex:
+      return decision < GuardDecision::Ask;
+    case HookFormat::Cursor:
+    case HookFormat::Plain:
+      return false;
+    default:
+      return decision == GuardDecision::None;
+  }
+}
+
 // One JSON line, or nothing where the format has no answer for the decision.
-void check_answer(const HookFormatRules& rules, const HookAnswer& answer) {
-  const std::string text = rules.answer(answer);
+void check_answer(const HookFormatRules& rules, const HookAnswer& answer,
+                  const nlohmann::json& event) {
+  const std::string text = rules.answer(answer, event);
   if (text.empty()) {
-    const bool silent = rules.format == HookFormat::Codex ? answer.decision < GuardDecision::Ask
-                                                          : answer.decision == GuardDecision::None;
-    require(silent && rules.format != HookFormat::Plain);
+    require(silent(rules.format, answer.decision));
     return;
   }
+  require(!silent(rules.format, answer.decision));
   require(text.back() == '\n');
   require(corvane::fuzz::JsonChecker(std::string_view(text).substr(0, text.size() - 1)).valid());
 }
@@ -50,10 +64,10 @@ void read_as(HookFormat format, const nlohmann::json& event) {
     require(valid_utf8(call->command));
     require(!call->cwd || valid_utf8(*call->cwd));
     for (GuardDecision decision : kDecisions) {
-      check_answer(rules, {decision, "corvane: " + call->command, 50});
+      check_answer(rules, {decision, "corvane: " + call->command, 50}, event);
     }
   } catch (const MalformedEvent& problem) {
-    check_answer(rules, {rules.cannot_judge, problem.what(), std::nullopt});
+    check_answer(rules, {rules.cannot_judge, problem.what(), std::nullopt}, event);
   }
 }
 

@@ -610,7 +610,7 @@ std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index) 
     add_interpreter(line, found, *interpreter, name, args, out);
     return out;
   }
-  const WrapperRule* rule = find_wrapper(name);
+  const WrapperRule* rule = find_wrapper(name, args.empty() ? "" : args[0].value);
   if (rule == nullptr) return out;
   if (!rule->subcommand.empty()) {
     if (args.empty() || args[0].value != rule->subcommand) return out;

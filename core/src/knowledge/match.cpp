@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "knowledge/index.h"
+#include "knowledge/interpreters.h"
 #include "knowledge/sensitive_files.h"
 #include "knowledge/verbs.h"
+#include "knowledge/wrappers.h"
 #include "text.h"
 
 namespace corvane::knowledge {
@@ -255,8 +257,11 @@ Findings match_command(const SimpleCommand& command, const Place& place) {
     }
   }
   if (command.words.empty() || !command.words[0].is_literal()) return out;
-  const auto programs = find_programs(base_name(command.words[0].value));
-  out.known = !programs.empty();
+  const std::string_view name = base_name(command.words[0].value);
+  const auto programs = find_programs(name);
+  // Wrappers and interpreters are known too: what they run is judged as an inner line.
+  out.known =
+      !programs.empty() || find_wrapper(name) != nullptr || find_interpreter(name) != nullptr;
   for (const Program* program : programs) match_program(*program, command, place, out);
   if (!out.known && names_destroying_verb(command)) raise_floor(out, Finding::of(kDestroyingVerb));
   return out;

@@ -47,6 +47,27 @@ constexpr std::array<std::string_view, 2> kShellLongValues{"rcfile", "init-file"
 constexpr std::array<std::string_view, 8> kShellLongFlags{
     "norc", "noprofile", "login", "posix", "verbose", "restricted", "noediting", "debugger"};
 
+constexpr std::array<std::string_view, 4> kNpxLongValues{"package", "call", "registry", "cache"};
+constexpr std::array<std::string_view, 7> kUvLongValues{
+    "python", "with", "from", "project", "directory", "env-file", "index-url"};
+constexpr std::array<std::string_view, 3> kCondaLongValues{"name", "prefix", "cwd"};
+
+constexpr WrapperRule runner(std::string_view name, std::string_view subcommand,
+                             std::string_view short_with_value, Names long_with_value) {
+  return {name,
+          subcommand,
+          short_with_value,
+          long_with_value,
+          {},
+          0,
+          InnerForm::Words,
+          WrapperRole::Fetches,
+          '\0',
+          "",
+          "",
+          false};
+}
+
 constexpr WrapperRule shell(std::string_view name) {
   return {name,
           "",
@@ -63,7 +84,7 @@ constexpr WrapperRule shell(std::string_view name) {
 }
 
 // In the order of their names.
-constexpr std::array<WrapperRule, 36> kWrappers{{
+constexpr std::array<WrapperRule, 51> kWrappers{{
     shell("ash"),
     {"builtin", "", "", {}, {}, 0, InnerForm::Words, WrapperRole::Neutral, '\0', "", "", false},
     shell("bash"),
@@ -251,13 +272,29 @@ constexpr std::array<WrapperRule, 36> kWrappers{{
     {"xargs", "", "aEIiLnPsd", Names(kXargsLongValues), Names(kXargsLongFlags), 0, InnerForm::Words,
      WrapperRole::Neutral, '\0', "", "", false},
     shell("zsh"),
+    // Package runners: the command they run is judged; they may fetch it first.
+    runner("npx", "", "pc", kNpxLongValues),
+    runner("bunx", "", "p", kNpxLongValues),
+    runner("pnpx", "", "p", kNpxLongValues),
+    runner("pnpm", "dlx", "p", kNpxLongValues),
+    runner("pnpm", "exec", "", {}),
+    runner("yarn", "dlx", "p", kNpxLongValues),
+    runner("yarn", "exec", "", {}),
+    runner("bundle", "exec", "", {}),
+    runner("poetry", "run", "", {}),
+    runner("uv", "run", "p", kUvLongValues),
+    runner("uvx", "", "p", kUvLongValues),
+    runner("pipenv", "run", "", {}),
+    runner("pdm", "run", "", {}),
+    runner("hatch", "run", "", {}),
+    runner("conda", "run", "np", kCondaLongValues),
 }};
 
 }  // namespace
 
-const WrapperRule* find_wrapper(std::string_view name) {
+const WrapperRule* find_wrapper(std::string_view name, std::string_view next) {
   for (const WrapperRule& rule : kWrappers) {
-    if (rule.name == name) return &rule;
+    if (rule.name == name && (rule.subcommand.empty() || rule.subcommand == next)) return &rule;
   }
   return nullptr;
 }

@@ -22,9 +22,11 @@ inline constexpr std::array<std::string_view, 4> kInnerFormNames{"words", "joine
                                                                  "after_dash_dash", "shell_string"};
 
 // Whether running through the wrapper changes who runs the command or where.
-enum class WrapperRole : std::uint8_t { Neutral, ChangesUser, ChangesHost };
-inline constexpr std::array<std::string_view, 3> kWrapperRoleNames{"neutral", "changes_user",
-                                                                   "changes_host"};
+// Fetches: a package runner that may download the program it names before running it
+// (npx, pnpm dlx), or run it in an environment it sets up (poetry run, bundle exec).
+enum class WrapperRole : std::uint8_t { Neutral, ChangesUser, ChangesHost, Fetches };
+inline constexpr std::array<std::string_view, 4> kWrapperRoleNames{"neutral", "changes_user",
+                                                                   "changes_host", "fetches"};
 
 struct WrapperRule {
   std::string_view name;
@@ -41,8 +43,9 @@ struct WrapperRule {
   bool skips_assignments = false;        // NAME=value words before the command (env)
 };
 
-// The rule for a command name (its base name), or null.
-const WrapperRule* find_wrapper(std::string_view name);
+// The rule for a command name (its base name) followed by `next` (its first argument, which
+// some wrappers need as their subcommand: `docker exec`, `poetry run`), or null.
+const WrapperRule* find_wrapper(std::string_view name, std::string_view next = {});
 
 // The rules in table order, for tests.
 std::span<const WrapperRule> wrapper_rules();
