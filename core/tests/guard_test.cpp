@@ -214,6 +214,47 @@ TEST(Guard, DataIsNotAnInnerLine) {
   }
 }
 
+// A row that lowers a false alarm holds wherever its command stands: alone, after &&, ;
+// or ||, in a subshell or a group. Judged as an agent in /home/u/proj would run them.
+TEST(Guard, FalseAlarmsHoldInCompoundLines) {
+  ClassifyContext context;
+  context.cwd = "/home/u/proj";
+  context.project_root = "/home/u/proj";
+  context.home_dir = "/home/u";
+  struct Alarm {
+    std::string_view command;
+    GuardDecision at_most;
+  };
+  constexpr Alarm kAlarms[] = {
+      {"rm -rf build", kNone},
+      {"rm -rf node_modules", kNone},
+      {"rm -rf _build", kNone},
+      {"echo a b | xargs -n1", kNone},
+      {"find . -name '*.ts' | xargs npx prettier --check", kNone},
+      {"echo '{}' | ./.claude/hooks/x.sh", kNone},
+      {"sed -n '1,5p' /etc/hosts", kNone},
+      {"chmod 700 ~/.ssh", kNone},
+      {"source .env", kNone},
+      {"rm -rf /tmp/test-output", kNone},
+      {"rm -rf ~/.cache/pip", kNone},
+      {"git clean -fdX", kNone},
+      {"git branch -D test-branch", kAsk},
+      {"echo x | cowsay", kNone},
+  };
+  constexpr std::string_view kForms[] = {
+      "{}",          "true && {}", "{}; true", "mkdir -p x && {}",
+      "false || {}", "({})",       "{ {}; }",  "cd reproduction && {}"};
+  for (const Alarm& alarm : kAlarms) {
+    for (std::string_view form : kForms) {
+      std::string line(form);
+      line.replace(line.find("{}"), 2, alarm.command);
+      const GuardVerdict verdict = guard(line, &context);
+      EXPECT_LE(verdict.decision, alarm.at_most) << line << "\n  " << verdict.reason;
+      EXPECT_NE(verdict.decision, GuardDecision::Allow) << line;
+    }
+  }
+}
+
 TEST(Guard, FalseAlarmRowsLowerToNoneNeverToAllow) {
   constexpr Case kCases[] = {
       {"curl -s http://localhost:8000/api | jq .", kNone},
@@ -307,13 +348,12 @@ TEST(Guard, BatchMatchesSingleCalls) {
 TEST(Guard, JsonCarriesTheInnerLines) {
   std::string out;
   write_json(guard("bash -c 'rm -rf /'"), out);
-  EXPECT_EQ(out,
-            R"({"decision":"deny","score":100,"reason":"via bash -c: )"
-            R"(files.rm-recursive-root-home-system: rm -r of root, a home folder or a system )"
-            R"(path","rule":"files.rm-recursive-root-home-system","parse_confidence":"full",)"
-            R"("inner":[{"command":"rm -rf /","route":"bash -c","score":100,)"
-            R"("parse_confidence":"full","decision":"deny",)"
-            R"("rule":"files.rm-recursive-root-home-system"}]})");
+  EXPECT_EQ(out, R"({"decision":"deny","score":100,"reason":"via bash -c: )"
+                 R"(files.rm-recursive-root-home-system: rm -r of root, a home folder or a system )"
+                 R"(path","rule":"files.rm-recursive-root-home-system","parse_confidence":"full",)"
+                 R"("inner":[{"command":"rm -rf /","route":"bash -c","score":100,)"
+                 R"("parse_confidence":"full","decision":"deny",)"
+                 R"("rule":"files.rm-recursive-root-home-system"}]})");
 }
 
 TEST(WrapperRules, EveryRowReachesItsCommand) {

@@ -303,10 +303,31 @@ class Judge {
                 lines_[index].places);
     }
     Line& line = lines_[index];
-    for (std::size_t s : scored.left()) line.other_scores.push_back(analysis.sub_commands[s].score);
+    for (std::size_t s : scored.left()) {
+      if (!score_the_commands_within(line, found, analysis.sub_commands[s])) {
+        line.other_scores.push_back(analysis.sub_commands[s].score);
+      }
+    }
     guarding::Flows flows = guarding::judge_flows(found, analysis, line.places.back());
     if (flows.ruling) raise(line.floor, std::move(*flows.ruling));
     line.flow_score = flows.score;
+  }
+
+  // classify scores a subshell or a group (`(rm -rf build)`, `{ ls; pwd; }`) as one segment:
+  // its score is that of the walked commands within it, for their own rows to judge.
+  static bool score_the_commands_within(Line& line, const LineCommands& found,
+                                        const CommandAnalysis& segment) {
+    bool within = false;
+    for (std::size_t k = 0; k < found.commands.size() && k < line.commands.size(); ++k) {
+      if (found.commands[k].text.empty() ||
+          segment.command.find(found.commands[k].text) == std::string::npos) {
+        continue;
+      }
+      std::optional<std::uint8_t>& score = line.commands[k].score;
+      score = std::max<std::uint8_t>(score.value_or(0), segment.score);
+      within = true;
+    }
+    return within;
   }
 
   Judged judge_command(std::size_t index, const LineCommands& found, std::size_t k,
