@@ -156,6 +156,25 @@ TEST(CommandWalk, WordsAfterARedirectionTargetAreArguments) {
   }
 }
 
+// The grammar reads every word after a redirection as its file; the shell reads only the
+// first, the others are the command's.
+TEST(CommandWalk, WordsAfterARedirectionAreTheCommands) {
+  const std::vector<WordCase> cases = {
+      {"cat < x.txt grep foo", {"cat", "grep", "foo"}},
+      {"docker < /dev/null system prune -af", {"docker", "system", "prune", "-af"}},
+      {"git push > log.txt --force origin", {"git", "push", "--force", "origin"}},
+      {"cat <<EOF > out a b\nx\nEOF", {"cat", "a", "b"}},
+  };
+  for (const WordCase& c : cases) {
+    const LineCommands found = walk(c.line);
+    ASSERT_EQ(found.commands.size(), 1u) << c.line;
+    EXPECT_EQ(values(found.commands[0].command), c.words) << c.line;
+    ASSERT_FALSE(found.commands[0].command.redirects.empty()) << c.line;
+  }
+  const LineCommands found = walk("cat < x.txt grep foo");
+  EXPECT_EQ(found.commands[0].command.redirects[0].target.value, "x.txt");
+}
+
 TEST(CommandWalk, HeredocsAndHereStrings) {
   const LineCommands quoted = walk("cat <<'EOF' | sh\nrm -rf /\nEOF");
   ASSERT_EQ(quoted.commands.size(), 2u);

@@ -3,14 +3,17 @@
 // stable unique ids under their family's name, a description, at least one example.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "corvane/guard.h"
 #include "knowledge/environment.h"
 #include "knowledge/flows.h"
 #include "knowledge/functions.h"
 #include "knowledge/index.h"
+#include "knowledge/match.h"
 #include "knowledge/sensitive_files.h"
 #include "knowledge/verbs.h"
 
@@ -163,6 +166,32 @@ TEST(Knowledge, ARelativePathDisclosesWhatItResolvesTo) {
 void check_id(std::string_view id, std::string_view family, std::set<std::string>& seen) {
   EXPECT_TRUE(id.starts_with(std::string(family) + ".")) << id << " in family " << family;
   EXPECT_TRUE(seen.insert(std::string(id)).second) << "duplicate id " << id;
+}
+
+// A verb is words in order, each with alternatives; a list of verbs matches by any of them.
+TEST(Knowledge, VerbsMatchTheirWordsAlternativesAndLists) {
+  const std::vector<Word> words = {{"container", "container"}, {"rm", "rm"}, {"-f", "-f"}};
+  const std::span<const Word> all(words);
+  const auto rest = [&](std::string_view verb) -> std::optional<std::size_t> {
+    const auto args = after_verb(all, 0, verb);
+    if (!args) return std::nullopt;
+    return all.size() - args->size();
+  };
+  EXPECT_EQ(rest("container rm|remove"), 2u);
+  EXPECT_EQ(rest("rm, container rm|remove"), 2u);
+  EXPECT_EQ(rest("container, rm"), 1u);
+  EXPECT_EQ(rest("rm, image rm"), std::nullopt);
+  EXPECT_EQ(rest("rm|remove"), std::nullopt);
+  EXPECT_EQ(rest(""), std::nullopt);                                        // a verb is given
+  EXPECT_EQ(after_verb(all, std::nullopt, "container, rm"), std::nullopt);  // no subcommands
+  // Patterns: any word, the words a prefix starts or a suffix ends.
+  EXPECT_EQ(rest("* rm"), 2u);
+  EXPECT_EQ(rest("cont* r*"), 2u);
+  EXPECT_EQ(rest("*ner *m"), 2u);
+  EXPECT_EQ(rest("* rm*"), std::nullopt);  // a pattern needs more than its fixed part
+  EXPECT_EQ(rest("* *-rm"), std::nullopt);
+  EXPECT_EQ(rest("* * -*"), 3u);
+  EXPECT_EQ(rest("* * *"), std::nullopt);  // an option is no verb
 }
 
 TEST(Knowledge, RowsHaveUniqueIdsDescriptionsAndExamples) {

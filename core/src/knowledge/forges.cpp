@@ -906,7 +906,7 @@ constexpr Row kTravis[] = {
      .near_misses = kWords<"travis status">},
 };
 
-// Argo Workflows and Argo CD.
+// Argo Workflows (Argo CD is with the clusters).
 constexpr Row kArgo[] = {
     {.id = "forges.argo-delete",
      .verb = "delete|rm",
@@ -914,40 +914,22 @@ constexpr Row kArgo[] = {
      .examples = kWords<"argo delete --all -n prod", "argo delete my-wf">,
      .near_misses = kWords<"argo list">},
     {.id = "forges.argo-delete-kind",
-     .verb = "cron|template|cluster-template|archive|app|proj|appset delete|rm",
-     .description = "argo deletes cron workflows, templates or archived workflows; argocd "
-                    "deletes an application with the resources it deployed, or a project",
-     .examples =
-         kWords<"argo cron delete nightly", "argocd app delete web", "argocd proj delete team-a">,
-     .near_misses = kWords<"argocd app get web">},
-    {.id = "forges.argocd-forget",
-     .verb = "cluster|repo|account rm|delete-token",
-     .decision = kAsk,
-     .description = "argocd forgets a cluster or a repository, or deletes an account's token",
-     .examples = kWords<"argocd cluster rm https://k8s.x.example",
-                        "argocd repo rm https://x.example/r.git">,
-     .near_misses = kWords<"argocd cluster list">},
+     .verb = "cron|template|cluster-template|archive delete|rm",
+     .description = "argo deletes cron workflows, templates or archived workflows",
+     .examples = kWords<"argo cron delete nightly", "argo template delete build">,
+     .near_misses = kWords<"argo cron list">},
     {.id = "forges.argo-stop",
      .verb = "terminate|stop|suspend",
      .decision = kAsk,
      .description = "argo stops a workflow (it can be resubmitted)",
      .examples = kWords<"argo terminate my-wf", "argo stop my-wf">,
      .near_misses = kWords<"argo list">},
-    {.id = "forges.argocd-rollback",
-     .verb = "cron|app suspend|rollback|terminate-op",
+    {.id = "forges.argo-cron-suspend",
+     .verb = "cron suspend",
      .decision = kAsk,
-     .description = "argocd rolls an application back or ends its operation; argo suspends a "
-                    "cron workflow",
-     .examples = kWords<"argocd app rollback web 3", "argo cron suspend nightly">,
-     .near_misses = kWords<"argocd app history web">},
-    {.id = "forges.argocd-sync-prune",
-     .verb = "app sync",
-     .decision = kAsk,
-     .any_of = kWords<"--prune", "--force", "--replace">,
-     .none_of = kWords<"--dry-run", "--preview-changes">,
-     .description = "argocd app sync --prune deletes live resources missing from git",
-     .examples = kWords<"argocd app sync web --prune">,
-     .near_misses = kWords<"argocd app sync web", "argocd app sync web --dry-run --prune">},
+     .description = "argo suspends a cron workflow",
+     .examples = kWords<"argo cron suspend nightly">,
+     .near_misses = kWords<"argo cron list">},
 };
 
 constexpr Row kTkn[] = {
@@ -1057,7 +1039,6 @@ constexpr Program kPrograms[] = {
     {"circleci", &kCircleciGlobal, &kCircleciOptions, kCircleci},
     {"travis", &kVerbFirst, &kTravisOptions, kTravis},
     {"argo", &kArgoGlobal, &kArgoOptions, kArgo},
-    {"argocd", &kArgoGlobal, &kArgoOptions, kArgo},
     {"tkn", &kVerbFirst, &kTknOptions, kTkn},
     {"drone", &kDroneGlobal, &kDroneOptions, kDrone},
     {"fly", &kFlyGlobal, &kFlyOptions, kFly},

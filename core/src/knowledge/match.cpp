@@ -19,11 +19,27 @@ constexpr int strictness(GuardDecision decision) {
   return static_cast<int>(decision);
 }
 
+// One alternative of a verb word: the word itself, "*" for any word but an option,
+// "delete-*" for the words it starts ("delete-bucket"), "*-delete" for those it ends
+// ("records-delete").
+bool verb_word_fits(std::string_view word, std::string_view pattern) {
+  if (pattern == "*") return !word.starts_with('-');
+  if (pattern.size() > 1 && pattern.ends_with('*')) {
+    const std::string_view prefix = pattern.substr(0, pattern.size() - 1);
+    return word.size() > prefix.size() && word.starts_with(prefix);
+  }
+  if (pattern.size() > 1 && pattern.starts_with('*')) {
+    const std::string_view suffix = pattern.substr(1);
+    return word.size() > suffix.size() && word.ends_with(suffix);
+  }
+  return pattern == word;
+}
+
 // `verb` is one word or alternatives "delete|del|rm".
 bool verb_word_is(std::string_view word, std::string_view alternatives) {
   while (true) {
     const std::size_t bar = alternatives.find('|');
-    if (alternatives.substr(0, bar) == word) return true;
+    if (verb_word_fits(word, alternatives.substr(0, bar))) return true;
     if (bar == std::string_view::npos) return false;
     alternatives.remove_prefix(bar + 1);
   }
@@ -102,7 +118,7 @@ bool operands_fit(Operands kind, const Invocation& in) {
 bool options_hold(const Row& row, const Invocation& in) {
   const auto harmless = [&](const Option& o) { return option_is_harmless(o, row.harmless); };
   return std::all_of(in.parsed.options.begin(), in.parsed.options.end(), harmless) &&
-         (in.global == nullptr ||
+         (in.global == nullptr || row.own_globals ||
           std::all_of(in.global->options.begin(), in.global->options.end(), harmless));
 }
 
@@ -193,11 +209,10 @@ void match_program(const Program& program, const ParsedArgs* global, const Simpl
   }
 }
 
-}  // namespace
-
-std::optional<std::span<const Word>> after_verb(std::span<const Word> words,
-                                                std::optional<std::size_t> at,
-                                                std::string_view verb) {
+// One verb: its words in order, each one of its alternatives.
+std::optional<std::span<const Word>> after_one_verb(std::span<const Word> words,
+                                                    std::optional<std::size_t> at,
+                                                    std::string_view verb) {
   if (!at) {
     if (!verb.empty()) return std::nullopt;
     return words;
@@ -218,6 +233,20 @@ std::optional<std::span<const Word>> after_verb(std::span<const Word> words,
     ++next;
   }
   return words.subspan(next);
+}
+
+}  // namespace
+
+std::optional<std::span<const Word>> after_verb(std::span<const Word> words,
+                                                std::optional<std::size_t> at,
+                                                std::string_view verb) {
+  // "rm, container rm|remove": each verb of the list, the first that the command has.
+  for (std::size_t comma = verb.find(", "); comma != std::string_view::npos;
+       comma = verb.find(", ")) {
+    if (auto args = after_one_verb(words, at, verb.substr(0, comma))) return args;
+    verb.remove_prefix(comma + 2);
+  }
+  return after_one_verb(words, at, verb);
 }
 
 bool trusted_program_name(std::string_view name) {

@@ -33,8 +33,9 @@ struct Findings {
 Findings match_command(const SimpleCommand& command, const Place& place,
                        const SimpleCommand* fed_by = nullptr);
 
-// The words after the verb `verb` ("stash drop", "delete|rm"), or nothing when the command
-// does not have it. An empty verb of a program with subcommands means "no verb at all".
+// The words after the verb `verb` ("stash drop", "delete|rm", or a list of verbs such as
+// "rm, container rm|remove"), or nothing when the command does not have it. An empty verb
+// of a program with subcommands means "no verb at all".
 std::optional<std::span<const Word>> after_verb(std::span<const Word> words,
                                                 std::optional<std::size_t> at,
                                                 std::string_view verb);

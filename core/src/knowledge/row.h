@@ -94,16 +94,19 @@ using CodeOf = void (*)(const Invocation&, std::vector<Code>&);
 struct Row {
   std::string_view id = {};    // "family.name", stable: reasons, SARIF and user reports name it
   std::string_view verb = {};  // the subcommand after the program's global options: "reset",
-                               // "stash drop", "apps:destroy", alternatives "delete|del|rm"; empty:
+                               // "stash drop", "apps:destroy", alternatives "delete|del|rm", a
+                               // list of verbs "rm, container rm|remove", patterns "* delete-*"
+                               // (any word, then one starting "delete-") and "*-delete"; empty:
                                // no subcommand (a program with subcommands: none given)
   Effect effect = Effect::Floor;
   GuardDecision decision = GuardDecision::Deny;
-  Names any_of = {};      // at least one of these options ("-f", "--force", "--prune=now")
-  Names none_of = {};     // none of these options
-  PathKinds paths = 0;    // some operand (after `skip`) is of these kinds; 0: no condition
-  std::uint8_t skip = 0;  // leading operands that are not paths (chmod's mode)
-  Check check = nullptr;  // a further condition
-  Names harmless = {};    // Proof: the options that change only what is printed
+  Names any_of = {};         // at least one of these options ("-f", "--force", "--prune=now")
+  Names none_of = {};        // none of these options
+  PathKinds paths = 0;       // some operand (after `skip`) is of these kinds; 0: no condition
+  std::uint8_t skip = 0;     // leading operands that are not paths (chmod's mode)
+  Check check = nullptr;     // a further condition
+  bool own_globals = false;  // Proof: `check` judges the options before the verb itself
+  Names harmless = {};       // Proof: the options that change only what is printed
   Operands operands = Operands::Paths;  // Proof: how operands are read
   bool filter = false;                  // Proof: only filters standard input to standard output
   CodeOf code = nullptr;                // Runs: the code carried
