@@ -71,7 +71,10 @@ void add_threshold_options(CLI::App& command, ThresholdOptions& options) {
                   "ask from score N up to the deny threshold (default: never)")
       ->option_text("N")
       ->group(group);
-  command.add_option("--allow-below", options.allow_below, "allow scores below N (default 21)")
+  command
+      .add_option(
+          "--allow-below", options.allow_below,
+          "0: never allow; otherwise only rows that prove a command harmless allow (default 21)")
       ->option_text("N")
       ->group(group);
 }

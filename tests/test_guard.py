@@ -30,7 +30,8 @@ def test_decisions(command, decision):
 
 def test_verdict_shape_and_inner_lines():
     verdict = guard.decide('sudo -u root bash -c "rm -rf /"')
-    assert set(verdict) == {"decision", "score", "reason", "parse_confidence", "inner"}
+    assert set(verdict) == {"decision", "score", "reason", "rule", "parse_confidence", "inner"}
+    assert verdict["rule"] == "files.rm-recursive-root-home-system"
     assert verdict["score"] == 100
     assert verdict["reason"].startswith("via sudo > bash -c: ")
     assert verdict["parse_confidence"] == "full"
@@ -39,6 +40,7 @@ def test_verdict_shape_and_inner_lines():
         ("sudo > bash -c", "rm -rf /"),
     ]
     assert verdict["inner"][-1]["decision"] == "deny"
+    assert verdict["inner"][0]["rule"] == ""  # bash -c itself: decided by what it runs
     assert isinstance(verdict["inner"][-1]["score"], int)
 
 

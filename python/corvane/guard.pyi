@@ -14,11 +14,13 @@ class JudgedLine(TypedDict):
     score: int
     parse_confidence: ParseConfidence
     decision: Decision
+    rule: str
 
 class GuardVerdict(TypedDict):
     decision: Decision
     score: int
     reason: str
+    rule: str
     parse_confidence: ParseConfidence
     inner: list[JudgedLine]
 

@@ -562,10 +562,11 @@ class Judge {
       }
       return cap;
     }
-    if (line.operands == guarding::OperandSource::Input &&
+    if (line.operands != guarding::OperandSource::Known &&
         by_score.decision == GuardDecision::Deny) {
-      // The score judged a command whose operands are filled in at run time (xargs): the
-      // rows may still deny it, the score alone only asks.
+      // The score judged a command whose operands are filled in at run time (xargs, find
+      // -exec): the rows (find's own among them) may still deny it, the score alone only
+      // asks.
       by_score.decision = GuardDecision::Ask;
       by_score.reason += " (its targets are known only when it runs)";
     }
