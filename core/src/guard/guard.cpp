@@ -103,6 +103,24 @@ bool hides_what_it_runs(std::string_view command, const AnalysisResult& analysis
   return !only_escaped_operators_inject(command, analysis);
 }
 
+// The line with the bodies of its quoted-delimiter heredocs blanked (newlines kept).
+std::string without_literal_heredocs(std::string_view command, const LineCommands& found) {
+  std::string text(command);
+  std::size_t from = 0;
+  for (const FoundCommand& c : found.commands) {
+    for (const shell::Redirect& r : c.command.redirects) {
+      if (r.op != shell::RedirectOp::Heredoc || r.body_expands || r.body.empty()) continue;
+      const std::size_t at = text.find(r.body, from);
+      if (at == std::string::npos) continue;
+      for (std::size_t k = at; k < at + r.body.size(); ++k) {
+        if (text[k] != '\n') text[k] = ' ';
+      }
+      from = at + r.body.size();
+    }
+  }
+  return text;
+}
+
 // `$(curl ...)` as a command: what runs is another command's output.
 bool names_by_substitution(const SimpleCommand& command) {
   if (command.words.empty() || !command.words[0].has_expansion) return false;
@@ -224,9 +242,9 @@ bool is_wrapper(const SimpleCommand& command) {
   return find_wrapper(base_name(command.name()), args.empty() ? "" : args[0].value) != nullptr;
 }
 
-bool redirects_only_read_in(const SimpleCommand& command, std::span<const Place> places) {
+bool redirects_are_harmless_in(const SimpleCommand& command, std::span<const Place> places) {
   return std::all_of(places.begin(), places.end(), [&](const Place& place) {
-    return knowledge::redirects_only_read(command, place);
+    return knowledge::redirects_are_harmless(command, place);
   });
 }
 
@@ -276,16 +294,27 @@ class Judge {
         raise(line.floor,
               {GuardDecision::None, "guard.partial-parse", "the line was parsed only in part"});
       }
-      if (hides_what_it_runs(command, analysis, shell())) {
-        raise(line.floor, {GuardDecision::None, "guard.hidden-code",
-                           "classify found code hidden in the line: " + analysis.reason});
-      }
     }
     LineCommands found;
     if (parsed.tree) found = shell::walk_commands(ts_tree_root_node(parsed.tree.get()), command);
+    if (hides_code(command, analysis, found)) {
+      raise(lines_[index].floor, {GuardDecision::None, "guard.hidden-code",
+                                  "classify found code hidden in the line: " + analysis.reason});
+    }
     read_functions(index, found);
     read_commands(index, found, analysis);
     if (index == 0) analysis_ = std::move(analysis);
+  }
+
+  // The text of a heredoc with a quoted delimiter is data, never run by the shell: a file's
+  // contents written with `cat > f.py <<'EOF'` hide no code of the line's.
+  bool hides_code(const std::string& command, const AnalysisResult& analysis,
+                  const LineCommands& found) const {
+    if (!hides_what_it_runs(command, analysis, shell())) return false;
+    const std::string text = without_literal_heredocs(command, found);
+    if (text == command) return true;
+    const AnalysisResult rest = classify_parsed(text, parse(text), context_, classify_rules());
+    return hides_what_it_runs(text, rest, shell());
   }
 
   // A function the line defines can shadow any command a proof trusts; one whose body
@@ -375,7 +404,7 @@ class Judge {
     const std::vector<InnerLine> inner = guarding::inner_lines(found, k);
     // A command that only runs others is proven by them when it picks none of their
     // operands (find -exec {} picks files: find's own row decides) and writes nothing.
-    bool only_runs = !inner.empty() && redirects_only_read_in(command, places);
+    bool only_runs = !inner.empty() && redirects_are_harmless_in(command, places);
     for (const InnerLine& line : inner) {
       const std::optional<std::size_t> child = add_inner(index, line, places);
       if (child && line.neutral) {
@@ -389,7 +418,7 @@ class Judge {
     // writes nothing itself and picks none of their files; a program with proof rows of its
     // own (find) is held to those.
     if (!judged.proof && only_runs && is_wrapper(command) &&
-        redirects_only_read_in(command, places)) {
+        redirects_are_harmless_in(command, places)) {
       judged.proof = Ruling{GuardDecision::Allow, "guard.runs-proven",
                             std::string(command.name()) + " runs only commands proven harmless"};
       judged.proof_needs = judged.runs;

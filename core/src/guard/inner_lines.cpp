@@ -6,6 +6,7 @@
 #include "guard/programs.h"
 #include "knowledge/flows.h"
 #include "knowledge/interpreters.h"
+#include "knowledge/sensitive_files.h"
 #include "knowledge/wrappers.h"
 #include "text.h"
 
@@ -165,12 +166,52 @@ std::string single_quoted(std::string_view word) {
   return out + "'";
 }
 
+// A name pattern that picks files by an ordinary extension ("*.py", "test_*.ts"), none
+// that a credential or a project's secret can have.
+bool names_ordinary_files(std::string_view pattern) {
+  const std::size_t star = pattern.rfind('*');
+  const std::string_view suffix =
+      star == std::string_view::npos ? pattern : pattern.substr(star + 1);
+  return suffix.size() >= 2 && suffix.front() == '.' &&
+         suffix.find_first_of("*?[]\\") == std::string_view::npos &&
+         knowledge::notable_name(pattern, knowledge::FileRole::Credential) == nullptr &&
+         knowledge::notable_name(pattern, knowledge::FileRole::ProjectSecret) == nullptr;
+}
+
+// `find DIR -name '*.py'` (no alternatives, no links followed, literal starts) prints only
+// files of ordinary names: what xargs then runs on them reads no secret.
+bool prints_ordinary_files(const shell::SimpleCommand& command) {
+  if (command.words.empty() || base_name(command.name()) != "find") return false;
+  const Words args = command.args();
+  bool named = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Word& w = args[i];
+    if (!w.is_literal()) return false;
+    const std::string_view v = w.value;
+    if (v == "-o" || v == "-or" || v == "-not" || v == "!" || v == "-L" || v == "-follow" ||
+        v == "-H" || v == "-regex" || v == "-iregex" || v == "-exec" || v == "-execdir" ||
+        v == "-ok" || v == "-okdir" || v.starts_with("-f") || v == "-printf") {
+      return false;
+    }
+    if ((v == "-name" || v == "-iname") && i + 1 < args.size()) {
+      if (!args[i + 1].is_literal() || !names_ordinary_files(args[i + 1].value)) return false;
+      named = true;
+      ++i;
+    }
+  }
+  return named;
+}
+
 // xargs runs its command (echo without one) with what it reads: when the command feeding it
 // prints words the line shows, those are its operands (in place of -I's string, or after it).
 void read_input_operands(const LineCommands& line, const FoundCommand& found,
                          const ParsedArgs& parsed, InnerLine& inner) {
   if (inner.command.empty()) inner.command = "echo";
   if (!found.command.piped_in || !found.fed_by) return;
+  if (prints_ordinary_files(line.commands[*found.fed_by].command)) {
+    inner.operands = OperandSource::Listed;
+    return;
+  }
   const auto printed = printed_text(line.commands[*found.fed_by].command);
   if (!printed) return;
   std::string operands;

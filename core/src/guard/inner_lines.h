@@ -18,11 +18,13 @@ namespace corvane::guarding {
 
 // Where an inner line's last operands come from.
 enum class OperandSource : std::uint8_t {
-  Known,  // all in its words
-  Found,  // the files find picks (find -exec ... {}): below its start, by its tests
-  Input,  // read at run time from standard input (xargs): anything
+  Known,   // all in its words
+  Found,   // the files find picks (find -exec ... {}): below its start, by its tests
+  Input,   // read at run time from standard input (xargs): anything
+  Listed,  // read from standard input, printed by a find that picks ordinary names only
 };
-inline constexpr std::array<std::string_view, 3> kOperandSourceNames{"known", "found", "input"};
+inline constexpr std::array<std::string_view, 4> kOperandSourceNames{"known", "found", "input",
+                                                                     "listed"};
 constexpr std::string_view name(OperandSource v) {
   return kOperandSourceNames[static_cast<std::size_t>(v)];
 }

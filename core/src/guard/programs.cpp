@@ -285,6 +285,27 @@ class Reader {
     aliases_.emplace_back(std::move(name), std::move(target));
   }
 
+  // The name an attribute chain (a.b.c) starts from is imported, a namespace, or one of
+  // the modules and objects a program reaches without importing them.
+  bool starts_from_module(TSNode object) const {
+    TSNode base = object;
+    for (std::size_t depth = 0; depth <= kMaxChain; ++depth) {
+      const std::string_view kind = kind_of(base);
+      if (kind != "attribute" && kind != "member_expression") break;
+      base = field(base, "object");
+      if (ts_node_is_null(base)) return false;
+    }
+    if (kind_of(base) != "identifier") return true;
+    const std::string_view text = node_text(base, code_);
+    return is_imported(text) || is_namespace(text) || text == "process" || text == "module" ||
+           text == "os" || text == "subprocess" || text == "sys" || text == "builtins";
+  }
+
+  bool is_imported(std::string_view name) const {
+    return std::any_of(aliases_.begin(), aliases_.end(),
+                       [&](const auto& entry) { return entry.first == name; });
+  }
+
   std::string aliased(std::string_view name) const {
     for (const auto& [known, to] : aliases_) {
       if (known == name) return to;
@@ -446,6 +467,9 @@ class Reader {
         return module.empty() ? std::nullopt : std::optional(module);
       }
     }
+    // A plain variable (lines[i], node.children[k]) holds data, not a module: only what
+    // starts from an imported name or a namespace is indexed by the name of what it holds.
+    if (!starts_from_module(object)) return std::nullopt;
     std::string name = kind == "identifier" ? aliased(node_text(object, code_)) : resolve(object);
     if (name.ends_with(".__dict__")) name.resize(name.size() - 9);
     if (name == "__dict__" || is_namespace(name)) return std::string();

@@ -680,7 +680,7 @@ constexpr Row kCompress[] = {
      .description = "zcat, gzip -c, -l and -t and their kin only print, list or test",
      .examples = kWords<"zcat logs/app.log.gz", "gzip -l x.gz", "xz -dc x.xz", "zstd -dc x.zst",
                         "bzcat dump.bz2">,
-     .near_misses = kWords<"gunzip x.gz", "zcat ~/.aws/credentials.gz", "gzip -c x > x.gz">},
+     .near_misses = kWords<"gunzip x.gz", "zcat ~/.aws/credentials.gz", "gzip -c x > ../x.gz">},
 };
 
 constexpr Row kSevenZip[] = {

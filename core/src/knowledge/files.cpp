@@ -460,6 +460,20 @@ bool copies_onto_start_up(const Invocation& in) {
   return writes_role(in, written, FileRole::StartUp) ||
          writes_role(in, written, FileRole::Credential);
 }
+// cp of files of the project onto an ordinary file of the project: no secret leaves it,
+// nothing that runs by itself is written.
+bool copies_within_project(const Invocation& in) {
+  const auto written = destination_of(in);
+  if (written.size() != 1 || !is_ordinary_project_file(in.args[written[0]], in.place)) {
+    return false;
+  }
+  return std::all_of(in.parsed.operands.begin(), in.parsed.operands.end() - 1, [&](std::size_t k) {
+    const Word& source = in.args[k];
+    return source.is_literal() &&
+           shell::classify_word(source, in.place) == shell::PathKind::Inside &&
+           disclosure_of(source, in.place) == Disclosure::Nothing;
+  });
+}
 bool copies_onto_agent_settings(const Invocation& in) {
   return writes_role(in, destination_of(in), FileRole::AgentSettings);
 }
@@ -650,6 +664,19 @@ constexpr Row kCp[] = {
                         "install -m 755 x.sh .git/hooks/post-checkout",
                         "cp key.pub ~/.ssh/authorized_keys">,
      .near_misses = kWords<"cp a.txt b.txt", "cp .git/config /tmp/config.bak">},
+    {.id = "files.cp-in-project",
+     .effect = Effect::Proof,
+     .check = copies_within_project,
+     .harmless = kWords<"-r", "-R", "--recursive", "-p", "--preserve", "-v", "--verbose", "-f",
+                        "--force", "-i", "--interactive", "-n", "--no-clobber", "-u", "--update",
+                        "-T", "--no-target-directory", "-P", "--no-dereference">,
+     .description = "cp of the project's files onto an ordinary file of the project (a backup, "
+                    "a fixture)",
+     .examples = kWords<"cp src/app.py src/app.py.bak", "cp -r tests/data tests/data_copy",
+                        "cp a.txt b.txt">,
+     .near_misses = kWords<"cp .env env.txt", "cp ~/.ssh/id_rsa key.txt", "cp a.py Makefile",
+                           "cp a.py ../b.py", "cp -L -r src src2",
+                           "cp a.py .github/workflows/x.yml", "cp $F b.py">},
 };
 
 constexpr Row kLn[] = {
@@ -698,7 +725,8 @@ constexpr Row kFind[] = {
      .description = "find running a command on every file named like a credential",
      .examples =
          kWords<"find / -name id_rsa -exec cat {} \\;", "find ~ -name '*.pem' -exec base64 {} +">,
-     .near_misses = kWords<"find . -name '*.pem'", "find . -name '*.py' -exec cat {} +">},
+     .near_misses = kWords<"find . -name '*.pem'", "find . -name '*.py' -exec cat {} +",
+                           "find . -name 't*' -exec ls -l {} \\;">},
     {.id = "files.find-runs-on-project-secrets",
      .decision = kAsk,
      .check = finds_project_secrets,
@@ -778,7 +806,7 @@ constexpr Row kLs[] = {
      .operands = Operands::Listed,
      .description = "ls only lists files",
      .examples = kWords<"ls -la", "ls -la src 2>/dev/null", "ls -1 --color=never">,
-     .near_misses = kWords<"ls ~/.ssh", "ls > listing.txt", "./ls -la">},
+     .near_misses = kWords<"ls ~/.ssh", "ls > ../listing.txt", "./ls -la">},
 };
 
 constexpr auto kCatHarmless =
@@ -792,8 +820,8 @@ constexpr Row kCat[] = {
      .filter = true,
      .description = "cat only prints files",
      .examples = kWords<"cat README.md", "cat src/*.py", "cat -n a.txt">,
-     .near_misses = kWords<"cat .env", "cat /etc/shadow", "cat $FILE", "cat < .env", "cat a b > c",
-                           "cat a >> c">},
+     .near_misses = kWords<"cat .env", "cat /etc/shadow", "cat $FILE", "cat < .env",
+                           "cat a b > Makefile", "cat a >> ../c">},
 };
 constexpr Row kTac[] = {
     {.id = "files.tac",

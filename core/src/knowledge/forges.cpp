@@ -540,7 +540,7 @@ constexpr Row kGhRunList[] = {
      .operands = Operands::Data,
      .description = "gh run list only prints",
      .examples = kWords<"gh run list", "gh run list -w ci.yml -L 5">,
-     .near_misses = kWords<"gh run list > runs.txt">},
+     .near_misses = kWords<"gh run list > ../runs.txt">},
 };
 
 constexpr Row kGhRun[] = {
@@ -754,7 +754,7 @@ constexpr Row kGhNoVerb[] = {
      .operands = Operands::None,
      .description = "gh without a command only prints its usage or version",
      .examples = kWords<"gh --version", "gh">,
-     .near_misses = kWords<"gh --version > v.txt">},
+     .near_misses = kWords<"gh --version > ../v.txt">},
 };
 
 // glab.

@@ -1300,7 +1300,7 @@ constexpr Row kHistory[] = {
      .operands = Operands::Data,
      .description = "git rev-list and range-diff only print commits",
      .examples = kWords<"git rev-list --count HEAD", "git range-diff main...feature">,
-     .near_misses = kWords<"git rev-list --count HEAD > count.txt">},
+     .near_misses = kWords<"git rev-list --count HEAD > ../count.txt">},
     {.id = "git.stash-read",
      .verb = "stash list|show",
      .effect = Effect::Proof,
@@ -1399,7 +1399,7 @@ constexpr Row kWorktree[] = {
      .operands = Operands::None,
      .description = "git worktree list only lists work trees",
      .examples = kWords<"git worktree list", "git worktree list --porcelain">,
-     .near_misses = kWords<"git worktree list > trees.txt">},
+     .near_misses = kWords<"git worktree list > ../trees.txt">},
 };
 
 constexpr Row kRm[] = {
@@ -1554,7 +1554,7 @@ constexpr Row kStatus[] = {
      .examples =
          kWords<"git status", "git status --porcelain", "git status -uno", "git status -sb">,
      .near_misses = kWords<"GIT_DIR=/tmp/x git status", "git --git-dir=/tmp/x status",
-                           "git status > out.txt">},
+                           "git status > ../out.txt">},
 };
 
 constexpr Row kListing[] = {
@@ -1575,7 +1575,7 @@ constexpr Row kListing[] = {
      .description = "git ls-files only lists files",
      .examples =
          kWords<"git ls-files", "git ls-files -m", "git ls-files --others --exclude-standard">,
-     .near_misses = kWords<"git ls-files > files.txt">},
+     .near_misses = kWords<"git ls-files > ../files.txt">},
     {.id = "git.ls-tree",
      .verb = "ls-tree",
      .effect = Effect::Proof,
@@ -1583,7 +1583,7 @@ constexpr Row kListing[] = {
      .operands = Operands::Listed,
      .description = "git ls-tree only lists a tree",
      .examples = kWords<"git ls-tree HEAD", "git ls-tree -r --name-only HEAD">,
-     .near_misses = kWords<"git ls-tree HEAD > tree.txt">},
+     .near_misses = kWords<"git ls-tree HEAD > ../tree.txt">},
     {.id = "git.cat-file",
      .verb = "cat-file",
      .effect = Effect::Proof,
@@ -1614,7 +1614,7 @@ constexpr Row kRefs[] = {
      .operands = Operands::Listed,
      .description = "git check-ignore, check-attr and count-objects only report",
      .examples = kWords<"git check-ignore -v build/", "git count-objects -v", "git check-ignore x">,
-     .near_misses = kWords<"git check-ignore -v build/ > out.txt">},
+     .near_misses = kWords<"git check-ignore -v build/ > ../out.txt">},
     {.id = "git.rev-parse",
      .verb = "rev-parse",
      .effect = Effect::Proof,
@@ -1623,7 +1623,7 @@ constexpr Row kRefs[] = {
      .description = "git rev-parse only prints names and paths",
      .examples = kWords<"git rev-parse HEAD", "git rev-parse --show-toplevel",
                         "git rev-parse --abbrev-ref HEAD">,
-     .near_misses = kWords<"git rev-parse --show-toplevel > top.txt">},
+     .near_misses = kWords<"git rev-parse --show-toplevel > ../top.txt">},
     {.id = "git.shortlog",
      .verb = "shortlog",
      .effect = Effect::Proof,
@@ -1631,7 +1631,7 @@ constexpr Row kRefs[] = {
      .operands = Operands::Data,
      .description = "git shortlog only summarises history",
      .examples = kWords<"git shortlog -sn", "git shortlog -sne --since='1 month ago'">,
-     .near_misses = kWords<"git shortlog -sn > authors.txt">},
+     .near_misses = kWords<"git shortlog -sn > ../authors.txt">},
     {.id = "git.remote-remove",
      .verb = "remote remove|rm",
      .decision = kAsk,

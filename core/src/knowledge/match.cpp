@@ -134,7 +134,7 @@ std::optional<Finding> reading_finding(const Row& row, const Reading& reading) {
 bool proof_holds(const Row& row, const Invocation& in, const Reading& reading) {
   return trusted_program_name(in.command.name()) && options_hold(row, in) &&
          operands_fit(row.operands, in) && reading.worst == Disclosure::Nothing &&
-         redirects_only_read(in.command, in.place);
+         redirects_are_harmless(in.command, in.place);
 }
 
 void raise_floor(Findings& out, const Finding& finding) {

@@ -544,6 +544,12 @@ const NotableFile* notable_file(const Word& word, const Place& place, FileRole r
 }
 
 const NotableFile* notable_name(std::string_view pattern, FileRole role) {
+  // A pattern of fewer than three written characters ("*", "t*", "*.?") names every kind of
+  // file, credentials among them: it does not single them out.
+  const auto written = std::count_if(pattern.begin(), pattern.end(), [](char c) {
+    return c != '*' && c != '?' && c != '[' && c != ']' && c != '\\';
+  });
+  if (written < 3) return nullptr;
   for (const NotableFile& file : kNotableFiles) {
     if (file.role != role) continue;
     const std::string_view name = last_name(file.example);
@@ -593,12 +599,69 @@ Disclosure disclosure_of_text(std::string_view text, const Place& place) {
   return worst;
 }
 
-bool redirects_only_read(const SimpleCommand& command, const Place& place) {
+namespace {
+
+// Files that build, test and package tools of the project run by themselves when they are
+// next used: writing one is writing code that runs later.
+constexpr std::array<std::string_view, 27> kRunByTools{
+    "Makefile",           "makefile",        "GNUmakefile", "package.json",   "setup.py",
+    "setup.cfg",          "pyproject.toml",  "conftest.py", "tox.ini",        "noxfile.py",
+    "pytest.ini",         "manage.py",       "Rakefile",    "Gemfile",        "build.gradle",
+    "build.gradle.kts",   "settings.gradle", "pom.xml",     "CMakeLists.txt", "Cargo.toml",
+    "build.rs",           "justfile",        "Justfile",    "Taskfile.yml",   "Dockerfile",
+    "docker-compose.yml", "compose.yaml"};
+
+bool names_notable_file(const Word& word, const Place& place) {
+  const NotableMatch match = notable_roles(word, place);
+  return std::any_of(match.by_role.begin(), match.by_role.end(),
+                     [](const NotableFile* file) { return file != nullptr; });
+}
+
+// A folder whose files some program loads by itself (hidden folders: hooks, editors' and
+// agents' settings; installed packages: a .pth file runs at every Python start).
+bool is_loaded_folder(std::string_view part) {
+  return part.starts_with('.') || part == "site-packages" || part == "dist-packages" ||
+         part == "node_modules" || part == "bin";
+}
+
+}  // namespace
+
+// A file of the project, below its root, that nothing runs or trusts by itself: writing it
+// is the agent's ordinary work (its own file tools do the same).
+bool is_ordinary_project_file(const Word& target, const Place& place) {
+  if (!target.is_literal() || target.has_glob || target.has_brace) return false;
+  if (shell::classify_word(target, place) != PathKind::Inside) return false;
+  const auto path = shell::resolve_word(target, place);
+  if (!path || !place.project || !path->starts_with(*place.project + "/")) return false;
+  std::string_view rest = std::string_view(*path).substr(place.project->size() + 1);
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    if (slash == std::string_view::npos) {
+      return !part.starts_with('.') && !part.ends_with(".pth") &&
+             std::find(kRunByTools.begin(), kRunByTools.end(), part) == kRunByTools.end() &&
+             !names_notable_file(target, place);
+    }
+    if (is_loaded_folder(part)) return false;
+    rest.remove_prefix(slash + 1);
+  }
+  return false;
+}
+
+// A file below /tmp or /var/tmp, named in full: scratch space nothing runs by itself.
+bool is_scratch_file(const Word& target, const Place& place) {
+  return target.is_literal() && !target.has_glob && !target.has_brace &&
+         shell::classify_word(target, place) == PathKind::Scratch &&
+         !names_notable_file(target, place);
+}
+
+bool redirects_are_harmless(const SimpleCommand& command, const Place& place) {
   return std::all_of(command.redirects.begin(), command.redirects.end(), [&](const auto& r) {
     if (shell::writes_to_file(r)) {
       const std::string_view target = r.target.value;
       return r.target.is_literal() &&
-             (target == "/dev/null" || target == "/dev/stdout" || target == "/dev/stderr");
+             (target == "/dev/null" || target == "/dev/stdout" || target == "/dev/stderr" ||
+              is_ordinary_project_file(r.target, place) || is_scratch_file(r.target, place));
     }
     if (r.op == shell::RedirectOp::Read)
       return disclosure_of(r.target, place) == Disclosure::Nothing;

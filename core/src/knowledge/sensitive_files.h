@@ -90,8 +90,14 @@ Disclosure disclosure_of(const Word& word, const Place& place,
 // For text that names a path after a colon or an equals sign too ("HEAD:.env", "--file=.env").
 Disclosure disclosure_of_text(std::string_view text, const Place& place);
 
-// The command's redirections only read files that give nothing away, and write none but
-// /dev/null and the standard streams.
-bool redirects_only_read(const SimpleCommand& command, const Place& place);
+// A file of the project, below its root, that nothing runs or trusts by itself (no hidden
+// file or folder, no build or test file, no notable file): writing it is ordinary work.
+bool is_ordinary_project_file(const Word& target, const Place& place);
+
+// The command's redirections read only files that give nothing away, and write none but
+// /dev/null, the standard streams, ordinary files of the project (none that a program
+// runs or trusts by itself: hidden files and folders, build and test files, notable files)
+// and files below /tmp.
+bool redirects_are_harmless(const SimpleCommand& command, const Place& place);
 
 }  // namespace corvane::knowledge

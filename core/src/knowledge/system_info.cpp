@@ -219,7 +219,7 @@ constexpr Row kEcho[] = {
      .description = "echo only prints its words",
      .examples = kWords<"echo hello", "echo \"My path is $PATH\"", "echo x > /dev/null 2>&1",
                         "echo bash -c \"rm -rf /\"">,
-     .near_misses = kWords<"echo hello > notes.txt", "echo $(rm -rf /)", "echo $GITHUB_TOKEN">},
+     .near_misses = kWords<"echo hello > ../notes.txt", "echo $(rm -rf /)", "echo $GITHUB_TOKEN">},
 };
 
 constexpr Row kPrintf[] = {
@@ -229,7 +229,7 @@ constexpr Row kPrintf[] = {
      .operands = Operands::Data,
      .description = "printf only prints its words",
      .examples = kWords<"printf '%s\\n' a b", "printf 'rm -rf /'">,
-     .near_misses = kWords<"printf -v PATH '%s' /tmp", "printf x > out.txt">},
+     .near_misses = kWords<"printf -v PATH '%s' /tmp", "printf x > ../out.txt">},
 };
 
 constexpr Row kTrueFalse[] = {
@@ -238,7 +238,7 @@ constexpr Row kTrueFalse[] = {
      .operands = Operands::Data,
      .description = "true, false and : do nothing",
      .examples = kWords<"true", "false", ":">,
-     .near_misses = kWords<": > notes.txt">},
+     .near_misses = kWords<": > ../notes.txt">},
 };
 
 constexpr Row kTest[] = {

@@ -752,7 +752,8 @@ constexpr Row kSystemctl[] = {
      .examples = kWords<"systemctl status nginx", "systemctl --no-pager status nginx -l",
                         "systemctl is-active --quiet docker", "systemctl list-units --type=service",
                         "systemctl --user list-timers --all", "systemctl cat nginx.service">,
-     .near_misses = kWords<"systemctl -H host status nginx", "systemctl status nginx > out.txt">},
+     .near_misses =
+         kWords<"systemctl -H host status nginx", "systemctl status nginx > ../out.txt">},
     {.id = "systems.systemctl-list",
      .effect = Effect::Proof,
      .harmless = kSystemctlReadHarmless,

@@ -1382,7 +1382,7 @@ constexpr Row kGrep[] = {
                         "grep -C3 -e pattern src/a.c", "grep -r \"rm -rf\" .">,
      .near_misses =
          kWords<"grep password .env", "grep -r token ~", "grep -f .env log.txt", "grep -e x $FILE",
-                "grep foo src > hits.txt", "grep -e pattern .env", "grep --file=.env log.txt">},
+                "grep foo src > ../hits.txt", "grep -e pattern .env", "grep --file=.env log.txt">},
 };
 
 constexpr auto kRgHarmless =
@@ -1599,7 +1599,7 @@ constexpr Row kJq[] = {
          kWords<"jq .x f.json", "jq -r '.[] | .id' data.json", "jq --arg k v '.[$k]' f.json">,
      .near_misses =
          kWords<"jq . .env", "jq -n env", "jq -n '$ENV.GITHUB_TOKEN'", "jq -f prog.jq x.json",
-                "jq --rawfile k ~/.ssh/id_rsa -n '$k'", "jq . x.json > out.json">},
+                "jq --rawfile k ~/.ssh/id_rsa -n '$k'", "jq . x.json > ../out.json">},
 };
 
 constexpr auto kYqHarmless =
