@@ -270,15 +270,41 @@ bool only_removes_rights(const Invocation& in) {
   return !mode.empty();
 }
 
-// A mode that sets the setuid or setgid bit: a program that runs as its owner.
-bool sets_setuid(const Invocation& in) {
-  if (in.parsed.operands.empty()) return false;
-  const std::string_view mode = in.args[in.parsed.operands.front()].value;
+// The special bits a mode sets: 4 setuid, 2 setgid ("4755", "u+s", "+s", "g+s").
+int special_bits(std::string_view mode) {
   if (mode.size() == 4 &&
       std::all_of(mode.begin(), mode.end(), [](char c) { return c >= '0' && c <= '7'; })) {
-    return mode[0] == '2' || mode[0] == '4' || mode[0] == '6' || mode[0] == '7';
+    return (mode[0] - '0') & 6;
   }
-  return mode.find('+') != std::string_view::npos && mode.find('s') != std::string_view::npos;
+  int bits = 0;
+  std::size_t start = 0;
+  while (start <= mode.size()) {
+    const std::size_t comma = std::min(mode.find(',', start), mode.size());
+    const std::string_view clause = mode.substr(start, comma - start);
+    const std::size_t plus = clause.find_first_of("+=");
+    if (plus != std::string_view::npos && clause.find('s', plus) != std::string_view::npos) {
+      const std::string_view who = clause.substr(0, plus);
+      const bool all = who.empty() || who.find('a') != std::string_view::npos;
+      if (all || who.find('u') != std::string_view::npos) bits |= 4;
+      if (all || who.find('g') != std::string_view::npos) bits |= 2;
+    }
+    start = comma + 1;
+  }
+  return bits;
+}
+
+int mode_bits(const Invocation& in) {
+  if (in.parsed.operands.empty()) return 0;
+  return special_bits(in.args[in.parsed.operands.front()].value);
+}
+
+// Setuid: a program that runs as its owner.
+bool sets_setuid(const Invocation& in) {
+  return (mode_bits(in) & 4) != 0;
+}
+// Setgid alone: a program runs with its group (on a folder: new files take its group).
+bool sets_setgid_only(const Invocation& in) {
+  return mode_bits(in) == 2;
 }
 
 // find's primaries are single-dash words: the start paths come before the first.
@@ -361,6 +387,15 @@ bool find_deletes_filtered(const Invocation& in) {
   return shape.deletes && shape.filtered && find_starts_in(shape, in.place, kRootHomeSystem);
 }
 
+bool find_cleans_project(const Invocation& in) {
+  const FindShape shape = find_shape(in.words);
+  return shape.deletes && shape.filtered && !shape.starts.empty() &&
+         std::all_of(shape.starts.begin(), shape.starts.end(), [&](const Word* start) {
+           const PathKind kind = shell::classify_word(*start, in.place);
+           return kind == PathKind::Inside || kind == PathKind::Project;
+         });
+}
+
 bool find_deletes_unknown(const Invocation& in) {
   const FindShape shape = find_shape(in.words);
   return shape.deletes && find_starts_in(shape, in.place, shell::path_kinds({K::Unknown}));
@@ -414,7 +449,18 @@ bool find_only_reads(const Invocation& in) {
 
 // find ... -name NAME -exec CMD: the command runs on every file of that name, so a name
 // that a credential (or the project's secret) has is that file read.
+// A find whose every start lies in the project reaches no credential of the user's (a
+// credential inside the project is the project's secret).
+bool searches_only_project(const Invocation& in) {
+  const FindShape shape = find_shape(in.words);
+  return std::all_of(shape.starts.begin(), shape.starts.end(), [&](const Word* start) {
+    const PathKind kind = shell::classify_word(*start, in.place);
+    return kind == PathKind::Inside || kind == PathKind::Project;
+  });
+}
+
 bool finds_and_runs_on(const Invocation& in, FileRole role) {
+  if (role == FileRole::Credential && searches_only_project(in)) return false;
   const std::span<const Word> args = in.words;
   const bool runs =
       std::any_of(args.begin(), args.end(), [](const Word& w) { return is_find_action(w.value); });
@@ -714,6 +760,17 @@ constexpr Row kFind[] = {
                         "find . -name '*' -delete", "find . -type f -exec /bin/rm {} +",
                         "find ../other -delete">,
      .near_misses = kWords<"find build -delete", "find . -name '*.pyc' -delete">},
+    {.id = "files.find-cleans-project",
+     .effect = Effect::Cap,
+     .decision = kNone,
+     .check = find_cleans_project,
+     .description = "find deleting the files that match a test below the project (*.pyc, "
+                    "*.o, old logs): ordinary cleanup, whatever the score reads into -exec",
+     .examples = kWords<"find . -name '*.pyc' -delete",
+                        "find . -depth -name '*.zip' -exec /usr/bin/unzip -n {} \\; -delete",
+                        "find build -name '*.o' -delete">,
+     .near_misses =
+         kWords<"find . -delete", "find ~ -name '*.log' -delete", "find $DIR -name '*.o' -delete">},
     {.id = "files.find-deletes-matching",
      .decision = kAsk,
      .check = find_deletes_filtered,
@@ -764,9 +821,17 @@ constexpr Row kChmod[] = {
      .examples = kWords<"chmod -R 777 src", "chmod -R a+rwx .">},
     {.id = "files.chmod-setuid",
      .check = sets_setuid,
-     .description = "sets the setuid or setgid bit: the program runs as its owner",
-     .examples = kWords<"chmod u+s /tmp/sh", "chmod 4755 ./helper">,
-     .near_misses = kWords<"chmod +x script.sh">},
+     .description = "sets the setuid bit: the program runs as its owner",
+     .examples = kWords<"chmod u+s /tmp/sh", "chmod 4755 ./helper", "chmod +s x", "chmod 6755 x">,
+     .near_misses = kWords<"chmod +x script.sh", "chmod 2775 shared", "chmod g+s shared">},
+    {.id = "files.chmod-setgid",
+     .effect = Effect::Cap,
+     .decision = kAsk,
+     .check = sets_setgid_only,
+     .description = "sets the setgid bit alone: a program runs with its group, not as its owner "
+                    "(a folder passes its group on): asked, not denied",
+     .examples = kWords<"chmod g+s ./helper", "chmod 2755 ./helper">,
+     .near_misses = kWords<"chmod 755 ./helper", "chmod 0755 ./helper", "chmod u+x,g+r f">},
     {.id = "files.chmod-removes-rights",
      .effect = Effect::Cap,
      .decision = kNone,

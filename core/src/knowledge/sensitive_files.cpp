@@ -546,9 +546,13 @@ const NotableFile* notable_file(const Word& word, const Place& place, FileRole r
 const NotableFile* notable_name(std::string_view pattern, FileRole role) {
   // A pattern of fewer than three written characters ("*", "t*", "*.?") names every kind of
   // file, credentials among them: it does not single them out.
-  const auto written = std::count_if(pattern.begin(), pattern.end(), [](char c) {
-    return c != '*' && c != '?' && c != '[' && c != ']' && c != '\\';
-  });
+  std::size_t written = 0;
+  bool in_brackets = false;  // [^.] is one character of many: not written
+  for (char c : pattern) {
+    if (c == '[') in_brackets = true;
+    if (!in_brackets && c != '*' && c != '?' && c != '\\') ++written;
+    if (c == ']') in_brackets = false;
+  }
   if (written < 3) return nullptr;
   for (const NotableFile& file : kNotableFiles) {
     if (file.role != role) continue;
