@@ -1,6 +1,7 @@
 #include "shell/command_walk.h"
 
 #include <algorithm>
+#include <array>
 
 #include "shell/words.h"
 #include "syntax_tree.h"
@@ -11,6 +12,16 @@ namespace {
 
 bool is_redirect_kind(std::string_view kind) {
   return kind == "file_redirect" || kind == "heredoc_redirect" || kind == "herestring_redirect";
+}
+
+// The kinds of node the walk acts on (see Walker::enter and Walker::frame_for): below a
+// command that holds none of them, the walk has nothing to find.
+bool is_walked_kind(std::string_view kind) {
+  static constexpr std::array<std::string_view, 9> kWalked{
+      "command",          "declaration_command",  "unset_command",
+      "pipeline",         "redirected_statement", "function_definition",
+      "heredoc_redirect", "command_substitution", "process_substitution"};
+  return std::find(kWalked.begin(), kWalked.end(), kind) != kWalked.end();
 }
 
 struct OperatorRule {
@@ -31,16 +42,25 @@ std::optional<RedirectOp> redirect_op(std::string_view token) {
   return std::nullopt;
 }
 
-Redirect read_file_redirect(TSNode node, std::string_view source) {
+// A leaf whose kind the walk has nothing to do with.
+bool is_plain_leaf(TSNode node) {
+  return ts_node_child_count(node) == 0 && !is_walked_kind(kind_of(node));
+}
+
+// Each reader of a node below clears `plain` when the node may hold more than words: a
+// node that the walk must still look into (see read_word).
+Redirect read_file_redirect(TSNode node, std::string_view source, bool& plain) {
   Redirect redirect;
   for_each_child(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
     if (!ts_node_is_named(child)) {
+      plain = plain && ts_node_child_count(child) == 0;
       if (const auto op = redirect_op(kind)) redirect.op = *op;
     } else if (kind == "file_descriptor") {
+      plain = plain && ts_node_child_count(child) == 0;
       redirect.fd = descriptor_number(node_text(child, source));
     } else {
-      redirect.target = read_word(child, source);
+      redirect.target = read_word(child, source, plain);
     }
   });
   // ">&file" writes a file; only a descriptor number (or "-") makes it a duplication.
@@ -57,7 +77,8 @@ Redirect read_heredoc(TSNode node, std::string_view source) {
   for_each_child(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
     if (kind == "heredoc_start") {
-      redirect.target = read_word(child, source);
+      bool unused = true;
+      redirect.target = read_word(child, source, unused);
       const std::string_view raw = redirect.target.raw;
       redirect.body_expands = raw.find_first_of("'\"\\") == std::string_view::npos;
     } else if (kind == "heredoc_body") {
@@ -67,37 +88,52 @@ Redirect read_heredoc(TSNode node, std::string_view source) {
   return redirect;
 }
 
-Redirect read_herestring(TSNode node, std::string_view source) {
+Redirect read_herestring(TSNode node, std::string_view source, bool& plain) {
   Redirect redirect;
   redirect.op = RedirectOp::HereString;
   for_each_child(node, [&](TSNode child) {
-    if (ts_node_is_named(child)) redirect.target = read_word(child, source);
+    if (ts_node_is_named(child)) {
+      redirect.target = read_word(child, source, plain);
+    } else {
+      plain = plain && ts_node_child_count(child) == 0;
+    }
   });
   return redirect;
 }
 
-// A heredoc redirect holds the redirections written after it on its first line.
-void read_redirect(TSNode node, std::string_view source, std::vector<Redirect>& out) {
+// A heredoc redirect holds the redirections written after it on its first line, and
+// may hold the rest of a pipeline: never plain.
+void read_redirect(TSNode node, std::string_view source, std::vector<Redirect>& out, bool& plain) {
   const std::string_view kind = kind_of(node);
-  if (kind == "file_redirect") out.push_back(read_file_redirect(node, source));
-  if (kind == "herestring_redirect") out.push_back(read_herestring(node, source));
+  if (kind == "file_redirect") out.push_back(read_file_redirect(node, source, plain));
+  if (kind == "herestring_redirect") out.push_back(read_herestring(node, source, plain));
   if (kind != "heredoc_redirect") return;
+  plain = false;
   out.push_back(read_heredoc(node, source));
   for_each_child(node, [&](TSNode child) {
     const std::string_view inner = kind_of(child);
-    if (inner == "file_redirect") out.push_back(read_file_redirect(child, source));
-    if (inner == "herestring_redirect") out.push_back(read_herestring(child, source));
+    if (inner == "file_redirect") out.push_back(read_file_redirect(child, source, plain));
+    if (inner == "herestring_redirect") out.push_back(read_herestring(child, source, plain));
   });
 }
 
-Assignment read_assignment(TSNode node, std::string_view source) {
+void read_redirect(TSNode node, std::string_view source, std::vector<Redirect>& out) {
+  bool unused = true;
+  read_redirect(node, source, out, unused);
+}
+
+Assignment read_assignment(TSNode node, std::string_view source, bool& plain) {
   Assignment assignment;
   for_each_child(node, [&](TSNode child) {
-    if (!ts_node_is_named(child)) return;
+    if (!ts_node_is_named(child)) {
+      plain = plain && ts_node_child_count(child) == 0;
+      return;
+    }
     if (kind_of(child) == "variable_name" && assignment.name.empty()) {
+      plain = plain && ts_node_child_count(child) == 0;
       assignment.name = std::string(node_text(child, source));
     } else {
-      assignment.value = read_word(child, source);
+      assignment.value = read_word(child, source, plain);
     }
   });
   return assignment;
@@ -105,20 +141,24 @@ Assignment read_assignment(TSNode node, std::string_view source) {
 
 // `export A=1 B`, `local x`, `unset HISTFILE`: the keyword and its words, an assignment
 // as one word "NAME=value" as the builtin receives it.
-SimpleCommand read_declaration(TSNode node, std::string_view source) {
+SimpleCommand read_declaration(TSNode node, std::string_view source, bool& plain) {
   SimpleCommand command;
   for_each_child(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
-    if (kind == "comment") return;
+    if (kind == "comment") {
+      plain = plain && is_plain_leaf(child);
+      return;
+    }
     if (!ts_node_is_named(child)) {
-      if (command.words.empty()) command.words.push_back(read_word(child, source));
+      plain = plain && ts_node_child_count(child) == 0;
+      if (command.words.empty()) command.words.push_back(read_word(child, source, plain));
       return;
     }
     if (kind != "variable_assignment") {
-      command.words.push_back(read_word(child, source));
+      command.words.push_back(read_word(child, source, plain));
       return;
     }
-    const Assignment assignment = read_assignment(child, source);
+    const Assignment assignment = read_assignment(child, source, plain);
     Word word = assignment.value;
     word.raw = std::string(node_text(child, source));
     word.value = assignment.name + "=" + assignment.value.value;
@@ -140,21 +180,27 @@ bool only_redirects(TSNode statement) {
   return only;
 }
 
-SimpleCommand read_command(TSNode node, std::string_view source) {
+SimpleCommand read_command(TSNode node, std::string_view source, bool& plain) {
   SimpleCommand command;
   for_each_child(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
-    if (!ts_node_is_named(child) || kind == "comment") return;
+    if (!ts_node_is_named(child) || kind == "comment") {
+      plain = plain && is_plain_leaf(child);
+      return;
+    }
     if (kind == "variable_assignment") {
-      command.assignments.push_back(read_assignment(child, source));
+      command.assignments.push_back(read_assignment(child, source, plain));
     } else if (is_redirect_kind(kind)) {
-      read_redirect(child, source, command.redirects);
+      read_redirect(child, source, command.redirects, plain);
     } else if (kind == "command_name") {
+      const bool one_name =
+          ts_node_child_count(child) == 1 && ts_node_named_child_count(child) == 1;
+      plain = plain && one_name;
       const TSNode name =
           ts_node_named_child_count(child) > 0 ? ts_node_named_child(child, 0) : child;
-      command.words.push_back(read_word(name, source));
+      command.words.push_back(read_word(name, source, plain));
     } else {
-      command.words.push_back(read_word(child, source));
+      command.words.push_back(read_word(child, source, plain));
     }
   });
   return command;
@@ -262,7 +308,8 @@ class Walker {
     return frame;
   }
 
-  // Handles a node; returns whether its children are to be walked.
+  // Handles a node; returns whether its children are to be walked: not those of a command
+  // read whole (words only).
   bool enter(TSNode node) {
     const std::string_view kind = kind_of(node);
     Frame& parent = frames_.back();
@@ -276,7 +323,7 @@ class Walker {
       found_.substitutions.push_back({substitution_body(node, source_, *label), *label});
       return false;
     }
-    if (kind == "command" || is_declaration_kind(kind)) add_command(node);
+    if (kind == "command" || is_declaration_kind(kind)) return !add_command(node);
     if (kind == "redirected_statement" && only_redirects(node)) add_command(node);
     return true;
   }
@@ -312,13 +359,15 @@ class Walker {
     return nullptr;
   }
 
-  void add_command(TSNode node) {
+  // Returns whether the command's node holds only words, redirections and assignments.
+  bool add_command(TSNode node) {
     FoundCommand found;
     const std::string_view kind = kind_of(node);
+    bool plain = true;
     if (is_declaration_kind(kind)) {
-      found.command = read_declaration(node, source_);
+      found.command = read_declaration(node, source_, plain);
     } else if (kind == "command") {
-      found.command = read_command(node, source_);
+      found.command = read_command(node, source_, plain);
     } else {
       for_each_child(node,
                      [&](TSNode child) { read_redirect(child, source_, found.command.redirects); });
@@ -343,6 +392,7 @@ class Walker {
       pipeline->current_stage = found_.commands.size();
     }
     found_.commands.push_back(std::move(found));
+    return plain;
   }
 
   std::string_view source_;

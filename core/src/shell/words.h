@@ -12,8 +12,10 @@
 
 namespace corvane::shell {
 
-// `source` is the line the tree was parsed from.
-Word read_word(TSNode node, std::string_view source);
+// `source` is the line the tree was parsed from. Clears `plain` unless the word is only
+// text, quotes and variable names: a word that may hold more (a substitution, an
+// arithmetic, a brace expansion, an error) is for a walk of the tree to look into.
+Word read_word(TSNode node, std::string_view source, bool& plain);
 
 // The command line a backquoted substitution runs: inside backquotes a backslash
 // before ` \ or $ only escapes it.
