@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <unordered_map>
 
 #include "classify_parsed.h"
 #include "corvane/corvane.h"
@@ -167,21 +166,29 @@ struct Line {
   Ruling ruling;
 };
 
-// classify's sub-commands by their text, each taken once, in order.
+// classify's sub-commands by their text, each taken once, in order: sorted by text, with
+// the next one to take at the start of each run of equal texts.
 class SubCommandIndex {
  public:
   explicit SubCommandIndex(const std::vector<CommandAnalysis>& analyses)
-      : taken_(analyses.size(), false) {
-    for (std::size_t i = 0; i < analyses.size(); ++i) by_text_[analyses[i].command].push_back(i);
+      : by_text_(analyses.size()), next_(analyses.size()), taken_(analyses.size(), false) {
+    for (std::size_t i = 0; i < analyses.size(); ++i) by_text_[i] = {analyses[i].command, i};
+    std::stable_sort(by_text_.begin(), by_text_.end(),
+                     [](const Entry& a, const Entry& b) { return a.text < b.text; });
+    for (std::size_t i = 0; i < next_.size(); ++i) next_[i] = i;
   }
 
   std::optional<std::size_t> take(std::string_view text) {
-    const auto found = by_text_.find(text);
-    if (found == by_text_.end() || found->second.empty()) return std::nullopt;
-    const std::size_t index = found->second.front();
-    found->second.pop_front();
-    taken_[index] = true;
-    return index;
+    const auto run = std::lower_bound(
+        by_text_.begin(), by_text_.end(), text,
+        [](const Entry& entry, std::string_view wanted) { return entry.text < wanted; });
+    const auto start = static_cast<std::size_t>(run - by_text_.begin());
+    if (run == by_text_.end() || run->text != text) return std::nullopt;
+    const std::size_t at = next_[start];
+    if (at == by_text_.size() || by_text_[at].text != text) return std::nullopt;
+    next_[start] = at + 1;
+    taken_[by_text_[at].index] = true;
+    return by_text_[at].index;
   }
 
   std::vector<std::size_t> left() const {
@@ -193,7 +200,12 @@ class SubCommandIndex {
   }
 
  private:
-  std::unordered_map<std::string_view, std::deque<std::size_t>> by_text_;
+  struct Entry {
+    std::string_view text;
+    std::size_t index = 0;
+  };
+  std::vector<Entry> by_text_;
+  std::vector<std::size_t> next_;  // at the start of a run of equal texts: the next to take
   std::vector<bool> taken_;
 };
 
@@ -226,7 +238,6 @@ class Judge {
       : context_(context), policy_(policy), rules_(rules) {}
 
   GuardVerdict run(std::string_view command) {
-    lines_.reserve(kMaxInnerLines + 1);
     Line top;
     top.command = std::string(command);
     top.places.push_back(Place::of(context_));
@@ -244,7 +255,7 @@ class Judge {
   }
 
   void read_line(std::size_t index) {
-    const std::string command = lines_[index].command;
+    const std::string_view command = lines_[index].command;
     ParsedLine parsed = parse_keeping_tree(command);
     AnalysisResult analysis =
         classify_parsed(command, std::move(parsed.parsed), context_, classify_rules());
@@ -290,6 +301,7 @@ class Judge {
   void read_commands(std::size_t index, const LineCommands& found, const AnalysisResult& analysis) {
     SubCommandIndex scored(analysis.sub_commands);
     LineState state(lines_[index].places);
+    lines_[index].commands.reserve(found.commands.size());
     for (std::size_t k = 0; k < found.commands.size(); ++k) {
       Judged judged = judge_command(index, found, k, state);
       if (const auto s = scored.take(found.commands[k].text)) {
@@ -622,7 +634,7 @@ class Judge {
   const ClassifyContext* context_;
   const GuardPolicy& policy_;
   const GuardRules& rules_;
-  std::vector<Line> lines_;
+  std::deque<Line> lines_;  // a deque: a line's command stays where it is as lines are added
   std::size_t inner_bytes_ = 0;
   AnalysisResult analysis_;
 };
