@@ -182,6 +182,7 @@ bool only_redirects(TSNode statement) {
 
 SimpleCommand read_command(TSNode node, std::string_view source, bool& plain) {
   SimpleCommand command;
+  command.words.reserve(ts_node_child_count(node));
   for_each_child(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
     if (!ts_node_is_named(child) || kind == "comment") {
