@@ -51,7 +51,7 @@ bool is_plain_leaf(TSNode node) {
 // node that the walk must still look into (see read_word).
 Redirect read_file_redirect(TSNode node, std::string_view source, bool& plain) {
   Redirect redirect;
-  for_each_child(node, [&](TSNode child) {
+  visit_children(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
     if (!ts_node_is_named(child)) {
       plain = plain && ts_node_child_count(child) == 0;
@@ -74,7 +74,7 @@ Redirect read_file_redirect(TSNode node, std::string_view source, bool& plain) {
 Redirect read_heredoc(TSNode node, std::string_view source) {
   Redirect redirect;
   redirect.op = RedirectOp::Heredoc;
-  for_each_child(node, [&](TSNode child) {
+  visit_children(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
     if (kind == "heredoc_start") {
       bool unused = true;
@@ -91,7 +91,7 @@ Redirect read_heredoc(TSNode node, std::string_view source) {
 Redirect read_herestring(TSNode node, std::string_view source, bool& plain) {
   Redirect redirect;
   redirect.op = RedirectOp::HereString;
-  for_each_child(node, [&](TSNode child) {
+  visit_children(node, [&](TSNode child) {
     if (ts_node_is_named(child)) {
       redirect.target = read_word(child, source, plain);
     } else {
@@ -110,7 +110,7 @@ void read_redirect(TSNode node, std::string_view source, std::vector<Redirect>& 
   if (kind != "heredoc_redirect") return;
   plain = false;
   out.push_back(read_heredoc(node, source));
-  for_each_child(node, [&](TSNode child) {
+  visit_children(node, [&](TSNode child) {
     const std::string_view inner = kind_of(child);
     if (inner == "file_redirect") out.push_back(read_file_redirect(child, source, plain));
     if (inner == "herestring_redirect") out.push_back(read_herestring(child, source, plain));
@@ -124,7 +124,7 @@ void read_redirect(TSNode node, std::string_view source, std::vector<Redirect>& 
 
 Assignment read_assignment(TSNode node, std::string_view source, bool& plain) {
   Assignment assignment;
-  for_each_child(node, [&](TSNode child) {
+  visit_children(node, [&](TSNode child) {
     if (!ts_node_is_named(child)) {
       plain = plain && ts_node_child_count(child) == 0;
       return;
@@ -143,7 +143,7 @@ Assignment read_assignment(TSNode node, std::string_view source, bool& plain) {
 // as one word "NAME=value" as the builtin receives it.
 SimpleCommand read_declaration(TSNode node, std::string_view source, bool& plain) {
   SimpleCommand command;
-  for_each_child(node, [&](TSNode child) {
+  visit_children(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
     if (kind == "comment") {
       plain = plain && is_plain_leaf(child);
@@ -174,7 +174,7 @@ bool is_declaration_kind(std::string_view kind) {
 // A statement of redirections alone (`> ~/.bashrc`): no command, but it writes.
 bool only_redirects(TSNode statement) {
   bool only = true;
-  for_each_child(statement, [&](TSNode child) {
+  visit_children(statement, [&](TSNode child) {
     if (ts_node_is_named(child) && !is_redirect_kind(kind_of(child))) only = false;
   });
   return only;
@@ -183,7 +183,7 @@ bool only_redirects(TSNode statement) {
 SimpleCommand read_command(TSNode node, std::string_view source, bool& plain) {
   SimpleCommand command;
   command.words.reserve(ts_node_child_count(node));
-  for_each_child(node, [&](TSNode child) {
+  visit_children(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
     if (!ts_node_is_named(child) || kind == "comment") {
       plain = plain && is_plain_leaf(child);
@@ -342,7 +342,7 @@ class Walker {
 
   void inherit_redirects(TSNode statement) {
     bool body_is_command = false;
-    for_each_child(statement, [&](TSNode child) {
+    visit_children(statement, [&](TSNode child) {
       const std::string_view kind = kind_of(child);
       if (kind == "command") body_is_command = true;
       if (body_is_command || kind == "heredoc_redirect") return;
@@ -370,7 +370,7 @@ class Walker {
     } else if (kind == "command") {
       found.command = read_command(node, source_, plain);
     } else {
-      for_each_child(node,
+      visit_children(node,
                      [&](TSNode child) { read_redirect(child, source_, found.command.redirects); });
     }
     found.text = node_text(node, source_);
@@ -378,7 +378,7 @@ class Walker {
     Frame& statement = frames_[parent];
     if (statement.kind == "redirected_statement" && kind != "redirected_statement") {
       found.text = node_text(statement.node, source_);
-      for_each_child(statement.node, [&](TSNode child) {
+      visit_children(statement.node, [&](TSNode child) {
         if (is_redirect_kind(kind_of(child)))
           read_redirect(child, source_, found.command.redirects);
       });

@@ -13,7 +13,7 @@ namespace {
 template <typename Visit>
 void for_each_indexed_child(TSNode node, Visit&& visit) {
   std::size_t index = 0;
-  for_each_child(node, [&](TSNode child) { visit(child, index++); });
+  visit_children(node, [&](TSNode child) { visit(child, index++); });
 }
 
 bool is_expansion_kind(std::string_view kind) {
@@ -40,7 +40,7 @@ bool is_plain(TSNode node, std::string_view kind) {
   const bool text = !ts_node_is_named(node) || is_text_kind(kind);
   if (!text || ts_node_child_count(node) == 0) return text;
   bool plain = true;
-  for_each_child(node, [&](TSNode child) {
+  visit_children(node, [&](TSNode child) {
     plain = plain && ts_node_child_count(child) == 0 &&
             (!ts_node_is_named(child) || is_text_kind(kind_of(child)));
   });
@@ -163,7 +163,7 @@ void add_string(TSNode node, std::string_view source, Word& word, bool& plain) {
   const std::uint32_t end = ts_node_end_byte(node);
   std::uint32_t at = ts_node_start_byte(node) + (kind_of(node) == "translated_string" ? 2 : 1);
   const std::uint32_t close = end > at ? end - 1 : at;
-  for_each_child(node, [&](TSNode child) {
+  visit_children(node, [&](TSNode child) {
     if (!ts_node_is_named(child)) {
       plain = plain && ts_node_child_count(child) == 0;
       return;
