@@ -37,6 +37,7 @@ struct Candidate {
 // In the order RuleConfig::discover looks at them.
 std::vector<Candidate> candidates(const ClassifyContext* context) {
   std::vector<Candidate> found;
+  found.reserve(3);
   if (context != nullptr) {
     for (const auto* base : {&context->project_root, &context->cwd}) {
       if (base->has_value()) found.push_back({join_path(**base, kProjectFile), false});
@@ -51,11 +52,13 @@ std::vector<Candidate> candidates(const ClassifyContext* context) {
 GuardRules discover(const ClassifyContext* context) {
   GuardRules rules;
   bool first = true;
-  std::vector<std::string> seen;
-  for (const Candidate& candidate : candidates(context)) {
-    if (!exists(candidate.path)) continue;
-    if (std::find(seen.begin(), seen.end(), candidate.path) != seen.end()) continue;
-    seen.push_back(candidate.path);
+  const std::vector<Candidate> all = candidates(context);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Candidate& candidate = all[i];
+    // The same file twice (the working directory is the project root) is looked at once.
+    const auto before = all.begin() + static_cast<std::ptrdiff_t>(i);
+    const auto same = [&](const Candidate& c) { return c.path == candidate.path; };
+    if (std::any_of(all.begin(), before, same) || !exists(candidate.path)) continue;
     std::optional<RuleConfig> config = RuleConfig::from_file(candidate.path);
     if (config) {
       rules.block.insert(rules.block.end(), config->block.begin(), config->block.end());
