@@ -52,11 +52,14 @@ bool is_plain(TSNode node, std::string_view kind) {
 // `brace_open` carries an unquoted "{" over the parts of a concatenation.
 void add_unquoted(std::string_view text, bool first_part, Word& word, bool& brace_open) {
   if (first_part && text.starts_with('~')) word.has_tilde = true;
+  std::size_t copied = 0;  // text before this is in the value
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\\' && i + 1 < text.size()) {
+      word.value.append(text.substr(copied, i - copied));
       if (text[i + 1] != '\n') word.value += text[i + 1];
       ++i;
+      copied = i + 1;
       continue;
     }
     if (c == '*' || c == '?' || c == '[') word.has_glob = true;
@@ -65,13 +68,17 @@ void add_unquoted(std::string_view text, bool first_part, Word& word, bool& brac
     if (brace_open && (c == ',' || (c == '.' && i + 1 < text.size() && text[i + 1] == '.'))) {
       word.has_brace = true;
     }
-    word.value += c;
   }
+  word.value.append(text.substr(copied));
 }
 
 // The text of a double-quoted string between its children: a backslash escapes only
 // $ ` " \ and newline.
 void add_double_quoted(std::string_view text, Word& word) {
+  if (text.find('\\') == std::string_view::npos) {
+    word.value.append(text);
+    return;
+  }
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\\' && i + 1 < text.size()) {
@@ -213,6 +220,7 @@ void add_part(TSNode node, std::string_view source, bool first_part, Word& word,
 Word read_word(TSNode node, std::string_view source, bool& plain) {
   Word word;
   word.raw = std::string(node_text(node, source));
+  word.value.reserve(word.raw.size());
   bool brace_open = false;
   if (kind_of(node) != "concatenation") {
     add_part(node, source, true, word, brace_open, plain);
