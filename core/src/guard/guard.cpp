@@ -515,30 +515,29 @@ class Judge {
   // that are all allowed.
   Ruling score_ruling(const Line& line, const Judged& judged) const {
     const std::uint8_t score = with_parse_penalty(*judged.score, line.confidence);
-    Ruling by_score{decision_for_score(score, policy_), {}, line.score_reason};
-    if (!judged.runs.empty() && allowed(judged.runs) && by_score.decision > GuardDecision::None) {
+    const GuardDecision by_score = decision_for_score(score, policy_);
+    if (!judged.runs.empty() && allowed(judged.runs) && by_score > GuardDecision::None) {
       return {
           GuardDecision::None, "guard.runs-proven",
           "runs only commands proven harmless (score " + std::to_string(score) + " not counted)"};
     }
     if (judged.cap) {
       Ruling cap = *judged.cap;
-      if (cap.decision < by_score.decision) {
+      if (cap.decision < by_score) {
         cap.reason += " (score " + std::to_string(score) + " not counted)";
       }
       return cap;
     }
-    if (line.operands == guarding::OperandSource::Input &&
-        by_score.decision == GuardDecision::Deny) {
+    if (line.operands == guarding::OperandSource::Input && by_score == GuardDecision::Deny) {
       // The score judged a command whose operands are filled in at run time (xargs): the
       // rows may still deny it, the score alone only asks.
-      by_score.decision = GuardDecision::Ask;
-      by_score.reason += " (its targets are known only when it runs)";
+      return {
+          GuardDecision::Ask, {}, line.score_reason + " (its targets are known only when it runs)"};
     }
-    if (by_score.decision == GuardDecision::None) {
-      by_score.reason = "nothing proves it harmless: " + by_score.reason;
+    if (by_score == GuardDecision::None) {
+      return {by_score, {}, "nothing proves it harmless: " + line.score_reason};
     }
-    return by_score;
+    return {by_score, {}, line.score_reason};
   }
 
   Ruling command_ruling(const Line& line, const Judged& judged) const {
@@ -546,10 +545,9 @@ class Judge {
     const bool proven = judged.proof && judged.floor.decision == GuardDecision::Allow &&
                         allowed(judged.proof_needs) && policy_.allow_below > 0;
     if (proven) return *judged.proof;
-    Ruling ruling = judged.cap     ? *judged.cap
-                    : judged.score ? score_ruling(line, judged)
-                                   : Ruling{GuardDecision::None, {}, "nothing proves it harmless"};
-    if (judged.score && judged.cap) ruling = score_ruling(line, judged);
+    Ruling ruling = judged.score ? score_ruling(line, judged)
+                    : judged.cap ? *judged.cap
+                                 : Ruling{GuardDecision::None, {}, "nothing proves it harmless"};
     if (judged.floor.decision >= ruling.decision && judged.floor.decision > GuardDecision::Allow) {
       ruling = judged.floor;
     }
@@ -570,19 +568,20 @@ class Judge {
       all_allowed = false;
       raise(ruling, std::move(r));
     }
+    const auto raise_by_score = [&](GuardDecision decision) {
+      if (decision > ruling.decision) ruling = {decision, {}, line.score_reason};
+    };
     // classify's segments that are not one of the walked commands (a group, a compound
     // statement) hold the same commands: their score counts, but does not veto a proof.
     for (std::uint8_t score : line.other_scores) {
-      raise(ruling, {decision_for_score(with_parse_penalty(score, line.confidence), policy_),
-                     {},
-                     line.score_reason});
+      raise_by_score(decision_for_score(with_parse_penalty(score, line.confidence), policy_));
     }
     if (line.flow_score) {
-      const std::uint8_t score = with_parse_penalty(*line.flow_score, line.confidence);
-      raise(ruling, {decision_for_score(score, policy_), {}, line.score_reason});
+      raise_by_score(
+          decision_for_score(with_parse_penalty(*line.flow_score, line.confidence), policy_));
     }
     if (line.commands.empty() && line.other_scores.empty()) {
-      raise(ruling, {decision_for_score(line.score, policy_), {}, line.score_reason});
+      raise_by_score(decision_for_score(line.score, policy_));
     }
     if (all_allowed && first_proof) {
       line.ruling = std::move(*first_proof);
