@@ -150,7 +150,8 @@ struct Judged {
 };
 
 struct Line {
-  std::string command;
+  std::string_view command;  // the guarded line, or `inner` of an inner line
+  std::string inner;
   std::string route;
   std::size_t depth = 0;
   guarding::OperandSource operands = guarding::OperandSource::Known;
@@ -171,31 +172,32 @@ struct Line {
 class SubCommandIndex {
  public:
   explicit SubCommandIndex(const std::vector<CommandAnalysis>& analyses)
-      : by_text_(analyses.size()), next_(analyses.size()), taken_(analyses.size(), false) {
+      : by_text_(analyses.size()) {
     for (std::size_t i = 0; i < analyses.size(); ++i) by_text_[i] = {analyses[i].command, i};
     std::stable_sort(by_text_.begin(), by_text_.end(),
                      [](const Entry& a, const Entry& b) { return a.text < b.text; });
-    for (std::size_t i = 0; i < next_.size(); ++i) next_[i] = i;
+    for (std::size_t i = 0; i < by_text_.size(); ++i) by_text_[i].next = i;
   }
 
   std::optional<std::size_t> take(std::string_view text) {
     const auto run = std::lower_bound(
         by_text_.begin(), by_text_.end(), text,
         [](const Entry& entry, std::string_view wanted) { return entry.text < wanted; });
-    const auto start = static_cast<std::size_t>(run - by_text_.begin());
     if (run == by_text_.end() || run->text != text) return std::nullopt;
-    const std::size_t at = next_[start];
+    const std::size_t at = run->next;
     if (at == by_text_.size() || by_text_[at].text != text) return std::nullopt;
-    next_[start] = at + 1;
-    taken_[by_text_[at].index] = true;
+    run->next = at + 1;
+    by_text_[at].taken = true;
     return by_text_[at].index;
   }
 
+  // The sub-commands not taken, in order.
   std::vector<std::size_t> left() const {
     std::vector<std::size_t> indices;
-    for (std::size_t i = 0; i < taken_.size(); ++i) {
-      if (!taken_[i]) indices.push_back(i);
+    for (const Entry& entry : by_text_) {
+      if (!entry.taken) indices.push_back(entry.index);
     }
+    std::sort(indices.begin(), indices.end());
     return indices;
   }
 
@@ -203,10 +205,10 @@ class SubCommandIndex {
   struct Entry {
     std::string_view text;
     std::size_t index = 0;
+    std::size_t next = 0;  // at the start of a run of equal texts: the next to take
+    bool taken = false;
   };
   std::vector<Entry> by_text_;
-  std::vector<std::size_t> next_;  // at the start of a run of equal texts: the next to take
-  std::vector<bool> taken_;
 };
 
 // The rows of a command in every place its relative paths may be read: the strictest
@@ -239,7 +241,7 @@ class Judge {
 
   GuardVerdict run(std::string_view command) {
     Line top;
-    top.command = std::string(command);
+    top.command = command;
     top.places.push_back(Place::of(context_));
     lines_.push_back(std::move(top));
     for (std::size_t i = 0; i < lines_.size(); ++i) read_line(i);
@@ -495,12 +497,13 @@ class Judge {
     }
     inner_bytes_ += inner.command.size();
     Line line;
-    line.command = std::move(inner.command);
+    line.inner = std::move(inner.command);
     line.route = route;
     line.depth = outer.depth + 1;
     line.operands = inner.operands;
     line.places.assign(places.begin(), places.end());
     lines_.push_back(std::move(line));
+    lines_.back().command = lines_.back().inner;  // where it lives now
     return lines_.size() - 1;
   }
 
@@ -612,7 +615,7 @@ class Judge {
     verdict.analysis = std::move(analysis_);
     for (std::size_t i = 1; i < lines_.size(); ++i) {
       Line& inner = lines_[i];
-      verdict.inner.push_back({std::move(inner.command), inner.route, inner.score, inner.confidence,
+      verdict.inner.push_back({std::move(inner.inner), inner.route, inner.score, inner.confidence,
                                inner.ruling.decision, std::string(inner.ruling.rule)});
     }
     return verdict;
