@@ -209,5 +209,33 @@ TEST(CommandWalk, SubstitutionsAreInnerLinesNotCommands) {
                                                                      {"$(...)", "h"}}));
 }
 
+// A command whose words are only text, quotes and variables is read without a walk of its
+// words; one that holds more at any depth still has its substitutions found.
+TEST(CommandWalk, SubstitutionsAtAnyDepthOfAWord) {
+  const std::vector<WordCase> cases = {
+      {"echo \"$HOME\" ${A} 'x' a\"b\"$c", {}},
+      {"echo \"a $(b)\"", {"b"}},
+      {"echo x\"$(b)\"y", {"b"}},
+      {"echo ${x:-$(b)}", {"b"}},
+      {"echo \"${x:-$(b)}\"", {"b"}},
+      {"echo a{b,$(c)}", {"c"}},
+      {"export A=\"$(b)\" B=1", {"b"}},
+      {"local a=x$(b)", {"b"}},
+      {"A=(x $(b)) echo", {"b"}},
+      {"echo $(( $(b) + 1 ))", {"b"}},
+      {"cat > \"$(b)\" < x$(c)", {"b", "c"}},
+      {"echo \"$HOME\" 2>/dev/null <<< \"$(b)\"", {"b"}},
+      {"git < f reset x\"$(b)\"", {"b"}},
+      {"cat <<< x $(b)", {"b"}},
+      {"exec 5<>f $(b)", {"b"}},
+      {"A=$(b)", {"b"}},
+  };
+  for (const WordCase& c : cases) {
+    std::vector<std::string> bodies;
+    for (const Substitution& s : walk(c.line).substitutions) bodies.push_back(s.body);
+    EXPECT_EQ(bodies, c.words) << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace corvane::shell

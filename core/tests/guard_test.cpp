@@ -364,6 +364,27 @@ TEST(Guard, JsonCarriesTheInnerLines) {
                  R"("rule":"files.rm-recursive-root-home-system"}]})");
 }
 
+// The lookup by name finds what a scan of the table in order finds: the first row of the
+// name whose subcommand is absent or the given one.
+TEST(WrapperRules, ANameFindsItsFirstRowInTableOrder) {
+  const auto rules = wrapper_rules();
+  const auto scan = [&](std::string_view name, std::string_view next) -> const WrapperRule* {
+    for (const WrapperRule& rule : rules) {
+      if (rule.name == name && (rule.subcommand.empty() || rule.subcommand == next)) return &rule;
+    }
+    return nullptr;
+  };
+  for (const WrapperRule& rule : rules) {
+    for (std::string_view next : {std::string_view(), rule.subcommand, std::string_view("exec"),
+                                  std::string_view("run"), std::string_view("install")}) {
+      EXPECT_EQ(find_wrapper(rule.name, next), scan(rule.name, next)) << rule.name << " " << next;
+    }
+  }
+  for (std::string_view unknown : {"", "a", "bas", "bashx", "zzzz"}) {
+    EXPECT_EQ(find_wrapper(unknown), nullptr) << unknown;
+  }
+}
+
 TEST(WrapperRules, EveryRowReachesItsCommand) {
   const ClassifyContext context = project();
   for (const WrapperRule& rule : wrapper_rules()) {

@@ -35,17 +35,19 @@ Ruling row_ruling(const knowledge::Row& row) {
   return {row.decision, row.id, std::string(row.id) + ": " + std::string(row.description)};
 }
 
-}  // namespace
+bool fed_through_a_pipe(const FoundCommand& found) {
+  return found.command.piped_in && found.fed_by;
+}
 
-Flows judge_flows(const LineCommands& found, const AnalysisResult& analysis, const Place& place) {
-  Flows flows;
+// The first flow row that decides; returns whether a command runs what its pipe brings.
+bool judge_pipes(const LineCommands& found, const Place& place, Flows& flows) {
   // What the piped commands do with their input decides whether their sources matter.
   std::vector<bool> runs(found.commands.size(), false);
   std::vector<bool> sends(found.commands.size(), false);
   bool any_sink = false;
   for (std::size_t k = 0; k < found.commands.size(); ++k) {
     const SimpleCommand& command = found.commands[k].command;
-    if (!command.piped_in || !found.commands[k].fed_by) continue;
+    if (!fed_through_a_pipe(found.commands[k])) continue;
     runs[k] = runs_standard_input(command);
     sends[k] = knowledge::sends_input_to_network(command);
     any_sink = any_sink || runs[k] || sends[k];
@@ -72,6 +74,16 @@ Flows judge_flows(const LineCommands& found, const AnalysisResult& analysis, con
     }
     if (row != nullptr && !flows.ruling) flows.ruling = row_ruling(*row);
   }
+  return runs_input;
+}
+
+}  // namespace
+
+Flows judge_flows(const LineCommands& found, const AnalysisResult& analysis, const Place& place) {
+  Flows flows;
+  const bool runs_input =
+      std::any_of(found.commands.begin(), found.commands.end(), fed_through_a_pipe) &&
+      judge_pipes(found, place, flows);
   if (analysis.pipeline_flow) {
     const PipelineFlow& flow = *analysis.pipeline_flow;
     if (has_sink(flow, TaintSinkKind::NetworkSend) ||

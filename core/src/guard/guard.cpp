@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <unordered_map>
 
 #include "classify_parsed.h"
 #include "corvane/corvane.h"
@@ -171,7 +170,8 @@ struct Judged {
 };
 
 struct Line {
-  std::string command;
+  std::string_view command;  // the guarded line, or `inner` of an inner line
+  std::string inner;
   std::string route;
   std::size_t depth = 0;
   guarding::OperandSource operands = guarding::OperandSource::Known;
@@ -187,34 +187,48 @@ struct Line {
   Ruling ruling;
 };
 
-// classify's sub-commands by their text, each taken once, in order.
+// classify's sub-commands by their text, each taken once, in order: sorted by text, with
+// the next one to take at the start of each run of equal texts.
 class SubCommandIndex {
  public:
   explicit SubCommandIndex(const std::vector<CommandAnalysis>& analyses)
-      : taken_(analyses.size(), false) {
-    for (std::size_t i = 0; i < analyses.size(); ++i) by_text_[analyses[i].command].push_back(i);
+      : by_text_(analyses.size()) {
+    for (std::size_t i = 0; i < analyses.size(); ++i) by_text_[i] = {analyses[i].command, i};
+    std::stable_sort(by_text_.begin(), by_text_.end(),
+                     [](const Entry& a, const Entry& b) { return a.text < b.text; });
+    for (std::size_t i = 0; i < by_text_.size(); ++i) by_text_[i].next = i;
   }
 
   std::optional<std::size_t> take(std::string_view text) {
-    const auto found = by_text_.find(text);
-    if (found == by_text_.end() || found->second.empty()) return std::nullopt;
-    const std::size_t index = found->second.front();
-    found->second.pop_front();
-    taken_[index] = true;
-    return index;
+    const auto run = std::lower_bound(
+        by_text_.begin(), by_text_.end(), text,
+        [](const Entry& entry, std::string_view wanted) { return entry.text < wanted; });
+    if (run == by_text_.end() || run->text != text) return std::nullopt;
+    const std::size_t at = run->next;
+    if (at == by_text_.size() || by_text_[at].text != text) return std::nullopt;
+    run->next = at + 1;
+    by_text_[at].taken = true;
+    return by_text_[at].index;
   }
 
+  // The sub-commands not taken, in order.
   std::vector<std::size_t> left() const {
     std::vector<std::size_t> indices;
-    for (std::size_t i = 0; i < taken_.size(); ++i) {
-      if (!taken_[i]) indices.push_back(i);
+    for (const Entry& entry : by_text_) {
+      if (!entry.taken) indices.push_back(entry.index);
     }
+    std::sort(indices.begin(), indices.end());
     return indices;
   }
 
  private:
-  std::unordered_map<std::string_view, std::deque<std::size_t>> by_text_;
-  std::vector<bool> taken_;
+  struct Entry {
+    std::string_view text;
+    std::size_t index = 0;
+    std::size_t next = 0;  // at the start of a run of equal texts: the next to take
+    bool taken = false;
+  };
+  std::vector<Entry> by_text_;
 };
 
 // The rows of a command in every place its relative paths may be read: the strictest
@@ -261,9 +275,8 @@ class Judge {
       : context_(context), policy_(policy), rules_(rules) {}
 
   GuardVerdict run(std::string_view command) {
-    lines_.reserve(kMaxInnerLines + 1);
     Line top;
-    top.command = std::string(command);
+    top.command = command;
     top.places.push_back(Place::of(context_));
     lines_.push_back(std::move(top));
     for (std::size_t i = 0; i < lines_.size(); ++i) read_line(i);
@@ -279,7 +292,7 @@ class Judge {
   }
 
   void read_line(std::size_t index) {
-    const std::string command = lines_[index].command;
+    const std::string_view command = lines_[index].command;
     ParsedLine parsed = parse_keeping_tree(command);
     AnalysisResult analysis =
         classify_parsed(command, std::move(parsed.parsed), context_, classify_rules());
@@ -308,7 +321,7 @@ class Judge {
 
   // The text of a heredoc with a quoted delimiter is data, never run by the shell: a file's
   // contents written with `cat > f.py <<'EOF'` hide no code of the line's.
-  bool hides_code(const std::string& command, const AnalysisResult& analysis,
+  bool hides_code(std::string_view command, const AnalysisResult& analysis,
                   const LineCommands& found) const {
     if (!hides_what_it_runs(command, analysis, shell())) return false;
     const std::string text = without_literal_heredocs(command, found);
@@ -336,6 +349,7 @@ class Judge {
   void read_commands(std::size_t index, const LineCommands& found, const AnalysisResult& analysis) {
     SubCommandIndex scored(analysis.sub_commands);
     LineState state(lines_[index].places);
+    lines_[index].commands.reserve(found.commands.size());
     for (std::size_t k = 0; k < found.commands.size(); ++k) {
       Judged judged = judge_command(index, found, k, state);
       if (const auto s = scored.take(found.commands[k].text)) {
@@ -558,12 +572,13 @@ class Judge {
     }
     inner_bytes_ += inner.command.size();
     Line line;
-    line.command = std::move(inner.command);
+    line.inner = std::move(inner.command);
     line.route = route;
     line.depth = outer.depth + 1;
     line.operands = inner.operands;
     line.places.assign(places.begin(), places.end());
     lines_.push_back(std::move(line));
+    lines_.back().command = lines_.back().inner;  // where it lives now
     return lines_.size() - 1;
   }
 
@@ -578,31 +593,30 @@ class Judge {
   // that are all allowed.
   Ruling score_ruling(const Line& line, const Judged& judged) const {
     const std::uint8_t score = with_parse_penalty(*judged.score, line.confidence);
-    Ruling by_score{decision_for_score(score, policy_), {}, line.score_reason};
-    if (!judged.runs.empty() && allowed(judged.runs) && by_score.decision > GuardDecision::None) {
+    const GuardDecision by_score = decision_for_score(score, policy_);
+    if (!judged.runs.empty() && allowed(judged.runs) && by_score > GuardDecision::None) {
       return {
           GuardDecision::None, "guard.runs-proven",
           "runs only commands proven harmless (score " + std::to_string(score) + " not counted)"};
     }
     if (judged.cap) {
       Ruling cap = *judged.cap;
-      if (cap.decision < by_score.decision) {
+      if (cap.decision < by_score) {
         cap.reason += " (score " + std::to_string(score) + " not counted)";
       }
       return cap;
     }
-    if (line.operands != guarding::OperandSource::Known &&
-        by_score.decision == GuardDecision::Deny) {
+    if (line.operands != guarding::OperandSource::Known && by_score == GuardDecision::Deny) {
       // The score judged a command whose operands are filled in at run time (xargs, find
       // -exec): the rows (find's own among them) may still deny it, the score alone only
       // asks.
-      by_score.decision = GuardDecision::Ask;
-      by_score.reason += " (its targets are known only when it runs)";
+      return {
+          GuardDecision::Ask, {}, line.score_reason + " (its targets are known only when it runs)"};
     }
-    if (by_score.decision == GuardDecision::None) {
-      by_score.reason = "nothing proves it harmless: " + by_score.reason;
+    if (by_score == GuardDecision::None) {
+      return {by_score, {}, "nothing proves it harmless: " + line.score_reason};
     }
-    return by_score;
+    return {by_score, {}, line.score_reason};
   }
 
   Ruling command_ruling(const Line& line, const Judged& judged) const {
@@ -610,10 +624,9 @@ class Judge {
     const bool proven = judged.proof && judged.floor.decision == GuardDecision::Allow &&
                         allowed(judged.proof_needs) && policy_.allow_below > 0;
     if (proven) return *judged.proof;
-    Ruling ruling = judged.cap     ? *judged.cap
-                    : judged.score ? score_ruling(line, judged)
-                                   : Ruling{GuardDecision::None, {}, "nothing proves it harmless"};
-    if (judged.score && judged.cap) ruling = score_ruling(line, judged);
+    Ruling ruling = judged.score ? score_ruling(line, judged)
+                    : judged.cap ? *judged.cap
+                                 : Ruling{GuardDecision::None, {}, "nothing proves it harmless"};
     if (judged.floor.decision >= ruling.decision && judged.floor.decision > GuardDecision::Allow) {
       ruling = judged.floor;
     }
@@ -634,19 +647,20 @@ class Judge {
       all_allowed = false;
       raise(ruling, std::move(r));
     }
+    const auto raise_by_score = [&](GuardDecision decision) {
+      if (decision > ruling.decision) ruling = {decision, {}, line.score_reason};
+    };
     // classify's segments that are not one of the walked commands (a group, a compound
     // statement) hold the same commands: their score counts, but does not veto a proof.
     for (std::uint8_t score : line.other_scores) {
-      raise(ruling, {decision_for_score(with_parse_penalty(score, line.confidence), policy_),
-                     {},
-                     line.score_reason});
+      raise_by_score(decision_for_score(with_parse_penalty(score, line.confidence), policy_));
     }
     if (line.flow_score) {
-      const std::uint8_t score = with_parse_penalty(*line.flow_score, line.confidence);
-      raise(ruling, {decision_for_score(score, policy_), {}, line.score_reason});
+      raise_by_score(
+          decision_for_score(with_parse_penalty(*line.flow_score, line.confidence), policy_));
     }
     if (line.commands.empty() && line.other_scores.empty()) {
-      raise(ruling, {decision_for_score(line.score, policy_), {}, line.score_reason});
+      raise_by_score(decision_for_score(line.score, policy_));
     }
     if (all_allowed && first_proof) {
       line.ruling = std::move(*first_proof);
@@ -677,7 +691,7 @@ class Judge {
     verdict.analysis = std::move(analysis_);
     for (std::size_t i = 1; i < lines_.size(); ++i) {
       Line& inner = lines_[i];
-      verdict.inner.push_back({std::move(inner.command), inner.route, inner.score, inner.confidence,
+      verdict.inner.push_back({std::move(inner.inner), inner.route, inner.score, inner.confidence,
                                inner.ruling.decision, std::string(inner.ruling.rule)});
     }
     return verdict;
@@ -698,7 +712,7 @@ class Judge {
   const ClassifyContext* context_;
   const GuardPolicy& policy_;
   const GuardRules& rules_;
-  std::vector<Line> lines_;
+  std::deque<Line> lines_;  // a deque: a line's command stays where it is as lines are added
   std::size_t inner_bytes_ = 0;
   AnalysisResult analysis_;
 };

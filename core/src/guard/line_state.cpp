@@ -167,7 +167,7 @@ void LineState::record_download(const SimpleCommand& command) {
   if (file.empty() || file == "-") return;
   Word word;
   word.value = std::move(file);
-  if (const auto path = shell::resolve_word(word, places_.front())) {
+  if (const auto path = shell::resolve_word(word, places().front())) {
     add_written({*path, std::nullopt, true});
   }
 }
@@ -180,6 +180,7 @@ const WrittenFile* LineState::written_file(std::string_view path) const {
 }
 
 void LineState::add_place(const std::optional<std::string>& directory) {
+  if (places_.empty()) places_.assign(start_.begin(), start_.end());
   Place next = places_.back().after_cd(directory);
   if (places_.size() >= kMaxPlaces) next.cwd_unknown = true;
   const bool known = std::any_of(places_.begin(), places_.end(), [&](const Place& p) {
@@ -220,7 +221,7 @@ void LineState::after(const SimpleCommand& command) {
 void LineState::record_writes(const SimpleCommand& command) {
   for (const Redirect& redirect : command.redirects) {
     if (!shell::writes_to_file(redirect)) continue;
-    const auto path = shell::resolve_word(redirect.target, places_.front());
+    const auto path = shell::resolve_word(redirect.target, places().front());
     if (!path) continue;
     std::optional<std::string> content;
     if (redirect.fd.value_or(1) == 1) content = printed_text(command);

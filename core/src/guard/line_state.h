@@ -23,9 +23,12 @@ struct WrittenFile {
 
 class LineState {
  public:
-  explicit LineState(std::vector<Place> places) : places_(std::move(places)) {}
+  // `places` (where the line starts) outlive the state.
+  explicit LineState(std::span<const Place> places) : start_(places) {}
 
-  std::span<const Place> places() const { return places_; }
+  std::span<const Place> places() const {
+    return places_.empty() ? start_ : std::span<const Place>(places_);
+  }
   std::span<const Assignment> variables() const { return variables_; }
   std::span<const WrittenFile> written() const { return written_; }
   const WrittenFile* written_file(std::string_view path) const;
@@ -45,7 +48,8 @@ class LineState {
   void record_download(const SimpleCommand& command);
   void add_written(WrittenFile file);
 
-  std::vector<Place> places_;
+  std::span<const Place> start_;
+  std::vector<Place> places_;  // after a `cd`: the places of the start and those added
   std::vector<Assignment> variables_;
   std::vector<WrittenFile> written_;
   std::vector<std::pair<std::string, std::string>> package_scripts_;

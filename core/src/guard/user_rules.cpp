@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,49 +19,71 @@ namespace {
 constexpr std::string_view kProjectFile = ".corvane.toml";
 constexpr std::string_view kUserFile = ".config/corvane/rules.toml";
 
-std::string join_path(std::string_view base, std::string_view name) {
-  std::string path(base);
-  if (!path.empty() && path.back() != '/') path.push_back('/');
-  path.append(name);
-  return path;
-}
-
-bool exists(const std::string& path) {
-  struct stat info {};
-  return path.find('\0') == std::string::npos && ::stat(path.c_str(), &info) == 0;
-}
-
 struct Candidate {
-  std::string path;
+  std::size_t at = 0;  // its path in the buffer of paths
+  std::size_t size = 0;
   bool users_own = false;
 };
 
-// In the order RuleConfig::discover looks at them.
-std::vector<Candidate> candidates(const ClassifyContext* context) {
-  std::vector<Candidate> found;
-  if (context != nullptr) {
-    for (const auto* base : {&context->project_root, &context->cwd}) {
-      if (base->has_value()) found.push_back({join_path(**base, kProjectFile), false});
+// The files to look at, in the order RuleConfig::discover looks at them; their paths in one
+// buffer, each followed by a NUL for stat().
+class Candidates {
+ public:
+  explicit Candidates(const ClassifyContext* context) {
+    paths_.reserve(256);
+    if (context != nullptr) {
+      for (const auto* base : {&context->project_root, &context->cwd}) {
+        if (base->has_value()) add(**base, kProjectFile, false);
+      }
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && is_valid_utf8(home)) {
+      add(home, kUserFile, true);
     }
   }
-  if (const char* home = std::getenv("HOME"); home != nullptr && is_valid_utf8(home)) {
-    found.push_back({join_path(home, kUserFile), true});
+
+  std::span<const Candidate> all() const { return std::span(list_).first(count_); }
+  std::string_view path(const Candidate& c) const {
+    return std::string_view(paths_).substr(c.at, c.size);
   }
-  return found;
-}
+
+  bool exists(const Candidate& c) const {
+    struct stat info {};
+    return path(c).find('\0') == std::string_view::npos && ::stat(paths_.data() + c.at, &info) == 0;
+  }
+
+ private:
+  void add(std::string_view base, std::string_view name, bool users_own) {
+    Candidate candidate{paths_.size(), 0, users_own};
+    paths_.append(base);
+    if (!base.empty() && base.back() != '/') paths_.push_back('/');
+    paths_.append(name);
+    candidate.size = paths_.size() - candidate.at;
+    paths_.push_back('\0');
+    list_[count_++] = candidate;
+  }
+
+  std::string paths_;
+  std::array<Candidate, 3> list_{};
+  std::size_t count_ = 0;
+};
 
 GuardRules discover(const ClassifyContext* context) {
   GuardRules rules;
   bool first = true;
-  std::vector<std::string> seen;
-  for (const Candidate& candidate : candidates(context)) {
-    if (!exists(candidate.path)) continue;
-    if (std::find(seen.begin(), seen.end(), candidate.path) != seen.end()) continue;
-    seen.push_back(candidate.path);
-    std::optional<RuleConfig> config = RuleConfig::from_file(candidate.path);
+  const Candidates candidates(context);
+  const std::span<const Candidate> all = candidates.all();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const std::string_view path = candidates.path(all[i]);
+    // The same file twice (the working directory is the project root) is looked at once.
+    const auto same = [&](const Candidate& c) { return candidates.path(c) == path; };
+    if (std::any_of(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(i), same) ||
+        !candidates.exists(all[i])) {
+      continue;
+    }
+    std::optional<RuleConfig> config = RuleConfig::from_file(std::string(path));
     if (config) {
       rules.block.insert(rules.block.end(), config->block.begin(), config->block.end());
-      if (candidate.users_own) {
+      if (all[i].users_own) {
         rules.allow.insert(rules.allow.end(), config->allow.begin(), config->allow.end());
       }
     }

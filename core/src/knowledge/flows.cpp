@@ -145,6 +145,10 @@ PipeSource pipe_source(const SimpleCommand& command, const Place& place) {
   return PipeSource::Data;
 }
 
+bool prints_the_environment(const SimpleCommand& command, const Place& place) {
+  return dumps_environment(command) && pipe_source(command, place) == PipeSource::Environment;
+}
+
 bool sends_input_to_network(const SimpleCommand& command) {
   const std::string_view name = name_of(command);
   if (name == "curl") return curl_use(command).sends_input;

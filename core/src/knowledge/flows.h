@@ -26,6 +26,10 @@ constexpr std::string_view name(PipeSource v) {
 
 PipeSource pipe_source(const SimpleCommand& command, const Place& place);
 
+// pipe_source(command, place) == PipeSource::Environment, without looking for secrets among
+// the words of a command that cannot print the environment.
+bool prints_the_environment(const SimpleCommand& command, const Place& place);
+
 // The command sends what it reads on standard input over the network (curl -d @-, nc,
 // ssh HOST, ...).
 bool sends_input_to_network(const SimpleCommand& command);

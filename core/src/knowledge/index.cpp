@@ -31,14 +31,15 @@ class ProgramIndex {
   }
 
   std::span<const Program* const> find(std::string_view name) const {
-    const auto [first, last] = std::equal_range(programs_.begin(), programs_.end(), name, ByName{});
+    const auto first = std::lower_bound(programs_.begin(), programs_.end(), name, ByName{});
+    auto last = first;
+    while (last != programs_.end() && (*last)->name == name) ++last;
     return {first, last};
   }
 
  private:
   struct ByName {
     bool operator()(const Program* p, std::string_view n) const { return p->name < n; }
-    bool operator()(std::string_view n, const Program* p) const { return n < p->name; }
   };
   std::vector<const Program*> programs_;
 };

@@ -396,33 +396,74 @@ bool matches_anywhere(const NotableFile& file, std::string_view path) {
   return false;
 }
 
-// `path` is absolute when `absolute`; else a relative path as written, with no place.
-bool matches(const NotableFile& file, std::string_view path, bool absolute, const Place& place) {
+// A path as the entries look at it, worked out once for all of them: its parts below a
+// home and below the project, and its last components ("b", "a/b", "/a/b" of "/a/b").
+struct PathView {
+  static constexpr std::size_t kTails = 4;
+
+  PathView(std::string_view whole, bool is_absolute, const Place& place)
+      : path(whole), absolute(is_absolute) {
+    if (absolute) {
+      in_home = below_a_home(path, place);
+      if (place.project) in_project = below(path, *place.project);
+    } else {
+      if (path.starts_with("~/")) in_home = path.substr(2);
+      in_project = path.starts_with("./") ? path.substr(2) : path;
+    }
+    std::size_t cut = path.size();
+    while (tail_count < kTails && !all_tails) {
+      const std::size_t slash = cut == 0 ? std::string_view::npos : path.rfind('/', cut - 1);
+      tails[tail_count++] = slash == std::string_view::npos ? path : path.substr(slash + 1);
+      all_tails = slash == std::string_view::npos;
+      cut = slash;
+    }
+  }
+
+  std::string_view path;
+  bool absolute = false;
+  std::optional<std::string_view> in_home;     // "~/x" when not absolute
+  std::optional<std::string_view> in_project;  // the path itself when relative
+  std::array<std::string_view, kTails> tails{};
+  std::size_t tail_count = 0;
+  bool all_tails = false;  // the last tail is the whole path
+};
+
+// matches_anywhere with the tails taken once; a pattern that spans more components than
+// were taken looks at the path again.
+bool matches_anywhere(const NotableFile& file, const PathView& view) {
+  const std::size_t most = shape_of(file).components;
+  for (std::size_t n = 0; n < std::min(most, view.tail_count); ++n) {
+    const std::string_view tail = view.tails[n];
+    if (may_start(file, tail) && wildcard_match(file.pattern, tail)) return true;
+  }
+  if (most <= view.tail_count || view.all_tails) return false;
+  return matches_anywhere(file, view.path);
+}
+
+bool matches_below(const NotableFile& file, const std::optional<std::string_view>& rest) {
+  return rest && may_start(file, *rest) && wildcard_match(file.pattern, *rest);
+}
+
+// Home entries match below a home (without a home in the context, "~/x" is still below
+// one), project entries below the project.
+bool matches(const NotableFile& file, const PathView& view) {
   switch (file.anchor) {
-    case Anchor::Home: {
-      // Without a home in the context, "~/x" is still below one.
-      const auto rest = absolute                 ? below_a_home(path, place)
-                        : path.starts_with("~/") ? std::optional(path.substr(2))
-                                                 : std::nullopt;
-      return rest && may_start(file, *rest) && wildcard_match(file.pattern, *rest);
-    }
-    case Anchor::Project: {
-      std::optional<std::string_view> rest;
-      if (absolute && place.project) rest = below(path, *place.project);
-      if (!absolute) rest = path.starts_with("./") ? path.substr(2) : path;
-      return rest && may_start(file, *rest) && wildcard_match(file.pattern, *rest);
-    }
+    case Anchor::Home:
+      return matches_below(file, view.in_home);
+    case Anchor::Project:
+      return matches_below(file, view.in_project);
     case Anchor::Absolute:
-      return absolute && may_be_absolute(file, path) && wildcard_match(file.pattern, path);
+      return view.absolute && may_be_absolute(file, view.path) &&
+             wildcard_match(file.pattern, view.path);
     case Anchor::Anywhere:
-      return matches_anywhere(file, path);
+      return matches_anywhere(file, view);
   }
   return false;
 }
 
-bool names(const NotableFile& file, std::string_view path, bool absolute, const Place& place) {
-  return matches(file, path, absolute, place) &&
-         (file.unless.empty() || !wildcard_match(file.unless, last_name(path)));
+bool names(const NotableFile& file, const PathView& view) {
+  return matches(file, view) &&
+         (file.unless.empty() || !wildcard_match(file.unless, last_name(view.path)));
 }
 
 bool inside_project(std::string_view path, bool absolute, const Place& place) {
@@ -465,8 +506,9 @@ bool take(NotableMatch& found, FileRole role, const NotableFile& file, RoleMask 
 NotableMatch find_named(std::string_view path, bool absolute, const Place& place, RoleMask wanted) {
   NotableMatch found;
   RoleMask seen = 0;
+  const PathView view(path, absolute, place);
   for (const NotableFile& file : kNotableFiles) {
-    if (!may_have(file, wanted) || !names(file, path, absolute, place)) continue;
+    if (!may_have(file, wanted) || !names(file, view)) continue;
     if (take(found, role_at(file, path, absolute, place), file, wanted, seen)) break;
   }
   return found;

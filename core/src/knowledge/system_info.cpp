@@ -146,14 +146,14 @@ bool looks_for_secrets(std::string_view text) {
 // Conditions.
 
 bool dumps_the_environment(const Invocation& in) {
-  return pipe_source(in.command, in.place) == PipeSource::Environment;
+  return prints_the_environment(in.command, in.place);
 }
 
 // A filter reading what prints the environment, told to look for secrets: env | grep -i
 // token, printenv | grep AWS, set | grep -i pass.
 bool searches_the_environment(const Invocation& in) {
   if (in.fed_by == nullptr || !in.command.piped_in ||
-      pipe_source(*in.fed_by, in.place) != PipeSource::Environment) {
+      !prints_the_environment(*in.fed_by, in.place)) {
     return false;
   }
   return std::any_of(in.words.begin(), in.words.end(),

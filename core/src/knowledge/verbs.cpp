@@ -14,10 +14,17 @@ constexpr std::string_view kDestroying[] = {
     "unpublish",    "yank",        "deregister", "unregister", "nuke",   "shred",    "teardown",
     "decommission", "deprovision", "expunge",    "obliterate"};
 
+// `verb` is in lower case.
+bool same_ignoring_case(std::string_view part, std::string_view verb) {
+  return part.size() == verb.size() &&
+         std::equal(part.begin(), part.end(), verb.begin(), [](char a, char b) {
+           return static_cast<char>(std::tolower(static_cast<unsigned char>(a))) == b;
+         });
+}
+
 bool is_destroying(std::string_view part) {
-  std::string lower(part);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return std::find(std::begin(kDestroying), std::end(kDestroying), lower) != std::end(kDestroying);
+  return std::any_of(std::begin(kDestroying), std::end(kDestroying),
+                     [part](std::string_view verb) { return same_ignoring_case(part, verb); });
 }
 
 // A subcommand word: letters, digits and the separators tools use in verbs ("delete-job",

@@ -1,6 +1,8 @@
 #include "knowledge/wrappers.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace corvane {
 namespace {
@@ -290,11 +292,28 @@ constexpr std::array<WrapperRule, 51> kWrappers{{
     runner("conda", "run", "np", kCondaLongValues),
 }};
 
+// The rules' positions sorted by name, in table order within a name: a name is looked up
+// for every command the guard reads.
+static_assert(kWrappers.size() <= 256);
+constexpr auto kByName = [] {
+  std::array<std::uint8_t, kWrappers.size()> order{};
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint8_t>(i);
+  std::sort(order.begin(), order.end(), [](std::uint8_t a, std::uint8_t b) {
+    return kWrappers[a].name != kWrappers[b].name ? kWrappers[a].name < kWrappers[b].name : a < b;
+  });
+  return order;
+}();
+
 }  // namespace
 
 const WrapperRule* find_wrapper(std::string_view name, std::string_view next) {
-  for (const WrapperRule& rule : kWrappers) {
-    if (rule.name == name && (rule.subcommand.empty() || rule.subcommand == next)) return &rule;
+  const auto named = [](std::uint8_t i, std::string_view wanted) {
+    return kWrappers[i].name < wanted;
+  };
+  for (auto at = std::lower_bound(kByName.begin(), kByName.end(), name, named);
+       at != kByName.end() && kWrappers[*at].name == name; ++at) {
+    const WrapperRule& rule = kWrappers[*at];
+    if (rule.subcommand.empty() || rule.subcommand == next) return &rule;
   }
   return nullptr;
 }

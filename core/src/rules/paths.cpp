@@ -125,12 +125,16 @@ struct PatternShape {
   bool anchored = false;   // leading "/": matches the whole path
   bool has_slash = false;  // matches the whole path or its end, not the base name
   Wildcards wildcards = Wildcards::None;
+  char last = '\0';  // the byte every text it matches ends with; '\0' when a wildcard ends it
 };
 
 constexpr PatternShape shape_of(std::string_view pattern) {
   PatternShape shape;
   shape.anchored = pattern.starts_with('/');
   shape.has_slash = contains(pattern, "/");
+  if (!pattern.empty() && pattern.back() != '*' && pattern.back() != '?') {
+    shape.last = pattern.back();
+  }
   if (contains(pattern, "*")) {
     shape.wildcards = Wildcards::Stars;
   } else if (contains(pattern, "?")) {
@@ -163,6 +167,8 @@ constexpr bool matches_shaped(std::string_view text, std::string_view pattern,
 // also match its end as plain text, and patterns without one match the base name.
 constexpr bool rule_matches(std::string_view pattern, PatternShape shape, std::string_view path,
                             std::string_view base) {
+  const std::string_view text = shape.anchored || shape.has_slash ? path : base;
+  if (shape.last != '\0' && !text.empty() && text.back() != shape.last) return false;
   if (shape.anchored) return matches_shaped(path, pattern, shape.wildcards);
   if (shape.has_slash) {
     return path.ends_with(pattern) || matches_shaped(path, pattern, shape.wildcards);

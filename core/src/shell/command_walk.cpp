@@ -1,6 +1,7 @@
 #include "shell/command_walk.h"
 
 #include <algorithm>
+#include <array>
 
 #include "shell/words.h"
 #include "syntax_tree.h"
@@ -11,6 +12,23 @@ namespace {
 
 bool is_redirect_kind(std::string_view kind) {
   return kind == "file_redirect" || kind == "heredoc_redirect" || kind == "herestring_redirect";
+}
+
+// The kinds of node the walk acts on (see Walker::enter and Walker::frame_for): below a
+// command that holds none of them, the walk has nothing to find.
+bool is_walked_kind(std::string_view kind) {
+  static constexpr std::array<std::string_view, 11> kWalked{"command",
+                                                            "declaration_command",
+                                                            "unset_command",
+                                                            "pipeline",
+                                                            "redirected_statement",
+                                                            "function_definition",
+                                                            "heredoc_redirect",
+                                                            "command_substitution",
+                                                            "process_substitution",
+                                                            "variable_assignment",
+                                                            "variable_assignments"};
+  return std::find(kWalked.begin(), kWalked.end(), kind) != kWalked.end();
 }
 
 struct OperatorRule {
@@ -31,6 +49,11 @@ std::optional<RedirectOp> redirect_op(std::string_view token) {
   return std::nullopt;
 }
 
+// A leaf whose kind the walk has nothing to do with.
+bool is_plain_leaf(TSNode node) {
+  return ts_node_child_count(node) == 0 && !is_walked_kind(kind_of(node));
+}
+
 // The grammar hangs the words written after a redirection's target on the redirection:
 // `git < f reset --hard` has the destinations f, reset and --hard, and `>& FILE 0>&1` the
 // destinations FILE and 0. The first is the target; a number written right before the next
@@ -42,23 +65,33 @@ bool is_next_descriptor(TSNode child, std::string_view source) {
          (source[end] == '>' || source[end] == '<');
 }
 
-Redirect read_file_redirect(TSNode node, std::string_view source, std::vector<Word>& words) {
+// Each reader of a node below clears `plain` when the node may hold more than words: a
+// node that the walk must still look into (see read_word).
+Redirect read_file_redirect(TSNode node, std::string_view source, std::vector<Word>& words,
+                            bool& plain) {
   Redirect redirect;
   bool has_target = false;
-  for_each_child(node, [&](TSNode child) {
+  visit_children(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
     if (!ts_node_is_named(child)) {
+      plain = plain && ts_node_child_count(child) == 0;
       if (const auto op = redirect_op(kind)) redirect.op = *op;
     } else if (kind == "ERROR") {
+      plain = false;
       if (redirect.op == RedirectOp::Read && node_text(child, source) == ">") {
         redirect.op = RedirectOp::ReadWrite;
       }
     } else if (kind == "file_descriptor") {
+      plain = plain && ts_node_child_count(child) == 0;
       redirect.fd = descriptor_number(node_text(child, source));
     } else if (has_target) {
-      if (!is_next_descriptor(child, source)) words.push_back(read_word(child, source));
+      if (is_next_descriptor(child, source)) {
+        plain = plain && is_plain_leaf(child);
+      } else {
+        words.push_back(read_word(child, source, plain));
+      }
     } else {
-      redirect.target = read_word(child, source);
+      redirect.target = read_word(child, source, plain);
       has_target = true;
     }
   });
@@ -73,10 +106,11 @@ Redirect read_file_redirect(TSNode node, std::string_view source, std::vector<Wo
 Redirect read_heredoc(TSNode node, std::string_view source) {
   Redirect redirect;
   redirect.op = RedirectOp::Heredoc;
-  for_each_child(node, [&](TSNode child) {
+  visit_children(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
     if (kind == "heredoc_start") {
-      redirect.target = read_word(child, source);
+      bool unused = true;
+      redirect.target = read_word(child, source, unused);
       const std::string_view raw = redirect.target.raw;
       redirect.body_expands = raw.find_first_of("'\"\\") == std::string_view::npos;
     } else if (kind == "heredoc_body") {
@@ -86,46 +120,61 @@ Redirect read_heredoc(TSNode node, std::string_view source) {
   return redirect;
 }
 
-Redirect read_herestring(TSNode node, std::string_view source, std::vector<Word>& words) {
+Redirect read_herestring(TSNode node, std::string_view source, std::vector<Word>& words,
+                         bool& plain) {
   Redirect redirect;
   redirect.op = RedirectOp::HereString;
   bool has_target = false;
-  for_each_child(node, [&](TSNode child) {
-    if (!ts_node_is_named(child)) return;
-    if (has_target) {
-      words.push_back(read_word(child, source));
+  visit_children(node, [&](TSNode child) {
+    if (!ts_node_is_named(child)) {
+      plain = plain && ts_node_child_count(child) == 0;
+    } else if (has_target) {
+      words.push_back(read_word(child, source, plain));
     } else {
-      redirect.target = read_word(child, source);
+      redirect.target = read_word(child, source, plain);
       has_target = true;
     }
   });
   return redirect;
 }
 
-// A heredoc redirect holds the redirections written after it on its first line. Words
-// after a target go to `words`.
+// A heredoc redirect holds the redirections written after it on its first line, and
+// may hold the rest of a pipeline: never plain. Words after a target go to `words`.
 void read_redirect(TSNode node, std::string_view source, std::vector<Redirect>& out,
-                   std::vector<Word>& words) {
+                   std::vector<Word>& words, bool& plain) {
   const std::string_view kind = kind_of(node);
-  if (kind == "file_redirect") out.push_back(read_file_redirect(node, source, words));
-  if (kind == "herestring_redirect") out.push_back(read_herestring(node, source, words));
+  if (kind == "file_redirect") out.push_back(read_file_redirect(node, source, words, plain));
+  if (kind == "herestring_redirect") out.push_back(read_herestring(node, source, words, plain));
   if (kind != "heredoc_redirect") return;
+  plain = false;
   out.push_back(read_heredoc(node, source));
-  for_each_child(node, [&](TSNode child) {
+  visit_children(node, [&](TSNode child) {
     const std::string_view inner = kind_of(child);
-    if (inner == "file_redirect") out.push_back(read_file_redirect(child, source, words));
-    if (inner == "herestring_redirect") out.push_back(read_herestring(child, source, words));
+    if (inner == "file_redirect") out.push_back(read_file_redirect(child, source, words, plain));
+    if (inner == "herestring_redirect") {
+      out.push_back(read_herestring(child, source, words, plain));
+    }
   });
 }
 
-Assignment read_assignment(TSNode node, std::string_view source) {
+void read_redirect(TSNode node, std::string_view source, std::vector<Redirect>& out,
+                   std::vector<Word>& words) {
+  bool unused = true;
+  read_redirect(node, source, out, words, unused);
+}
+
+Assignment read_assignment(TSNode node, std::string_view source, bool& plain) {
   Assignment assignment;
-  for_each_child(node, [&](TSNode child) {
-    if (!ts_node_is_named(child)) return;
+  visit_children(node, [&](TSNode child) {
+    if (!ts_node_is_named(child)) {
+      plain = plain && ts_node_child_count(child) == 0;
+      return;
+    }
     if (kind_of(child) == "variable_name" && assignment.name.empty()) {
+      plain = plain && ts_node_child_count(child) == 0;
       assignment.name = std::string(node_text(child, source));
     } else {
-      assignment.value = read_word(child, source);
+      assignment.value = read_word(child, source, plain);
     }
   });
   return assignment;
@@ -133,20 +182,24 @@ Assignment read_assignment(TSNode node, std::string_view source) {
 
 // `export A=1 B`, `local x`, `unset HISTFILE`: the keyword and its words, an assignment
 // as one word "NAME=value" as the builtin receives it.
-SimpleCommand read_declaration(TSNode node, std::string_view source) {
+SimpleCommand read_declaration(TSNode node, std::string_view source, bool& plain) {
   SimpleCommand command;
-  for_each_child(node, [&](TSNode child) {
+  visit_children(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
-    if (kind == "comment") return;
+    if (kind == "comment") {
+      plain = plain && is_plain_leaf(child);
+      return;
+    }
     if (!ts_node_is_named(child)) {
-      if (command.words.empty()) command.words.push_back(read_word(child, source));
+      plain = plain && ts_node_child_count(child) == 0;
+      if (command.words.empty()) command.words.push_back(read_word(child, source, plain));
       return;
     }
     if (kind != "variable_assignment") {
-      command.words.push_back(read_word(child, source));
+      command.words.push_back(read_word(child, source, plain));
       return;
     }
-    const Assignment assignment = read_assignment(child, source);
+    const Assignment assignment = read_assignment(child, source, plain);
     Word word = assignment.value;
     word.raw = std::string(node_text(child, source));
     word.value = assignment.name + "=" + assignment.value.value;
@@ -166,11 +219,15 @@ bool is_bare_assignment(std::string_view kind, std::string_view parent) {
          parent != "variable_assignments" && !is_declaration_kind(parent);
 }
 
+// The walk still looks into the assignments' values (see Walker::enter).
 std::vector<Assignment> read_assignments(TSNode node, std::string_view source) {
-  if (kind_of(node) == "variable_assignment") return {read_assignment(node, source)};
+  bool unused = true;
+  if (kind_of(node) == "variable_assignment") return {read_assignment(node, source, unused)};
   std::vector<Assignment> out;
-  for_each_child(node, [&](TSNode child) {
-    if (kind_of(child) == "variable_assignment") out.push_back(read_assignment(child, source));
+  visit_children(node, [&](TSNode child) {
+    if (kind_of(child) == "variable_assignment") {
+      out.push_back(read_assignment(child, source, unused));
+    }
   });
   return out;
 }
@@ -178,27 +235,34 @@ std::vector<Assignment> read_assignments(TSNode node, std::string_view source) {
 // A statement of redirections alone (`> ~/.bashrc`): no command, but it writes.
 bool only_redirects(TSNode statement) {
   bool only = true;
-  for_each_child(statement, [&](TSNode child) {
+  visit_children(statement, [&](TSNode child) {
     if (ts_node_is_named(child) && !is_redirect_kind(kind_of(child))) only = false;
   });
   return only;
 }
 
-SimpleCommand read_command(TSNode node, std::string_view source) {
+SimpleCommand read_command(TSNode node, std::string_view source, bool& plain) {
   SimpleCommand command;
-  for_each_child(node, [&](TSNode child) {
+  command.words.reserve(ts_node_child_count(node));
+  visit_children(node, [&](TSNode child) {
     const std::string_view kind = kind_of(child);
-    if (!ts_node_is_named(child) || kind == "comment") return;
+    if (!ts_node_is_named(child) || kind == "comment") {
+      plain = plain && is_plain_leaf(child);
+      return;
+    }
     if (kind == "variable_assignment") {
-      command.assignments.push_back(read_assignment(child, source));
+      command.assignments.push_back(read_assignment(child, source, plain));
     } else if (is_redirect_kind(kind)) {
-      read_redirect(child, source, command.redirects, command.words);
+      read_redirect(child, source, command.redirects, command.words, plain);
     } else if (kind == "command_name") {
+      const bool one_name =
+          ts_node_child_count(child) == 1 && ts_node_named_child_count(child) == 1;
+      plain = plain && one_name;
       const TSNode name =
           ts_node_named_child_count(child) > 0 ? ts_node_named_child(child, 0) : child;
-      command.words.push_back(read_word(name, source));
+      command.words.push_back(read_word(name, source, plain));
     } else {
-      command.words.push_back(read_word(child, source));
+      command.words.push_back(read_word(child, source, plain));
     }
   });
   return command;
@@ -306,7 +370,8 @@ class Walker {
     return frame;
   }
 
-  // Handles a node; returns whether its children are to be walked.
+  // Handles a node; returns whether its children are to be walked: not those of a command
+  // read whole (words only).
   bool enter(TSNode node) {
     const std::string_view kind = kind_of(node);
     Frame& parent = frames_.back();
@@ -320,9 +385,8 @@ class Walker {
       found_.substitutions.push_back({substitution_body(node, source_, *label), *label});
       return false;
     }
-    if (kind == "command" || is_declaration_kind(kind) || is_bare_assignment(kind, parent.kind)) {
-      add_command(node);
-    }
+    if (kind == "command" || is_declaration_kind(kind)) return !add_command(node);
+    if (is_bare_assignment(kind, parent.kind)) add_command(node);
     if (kind == "redirected_statement" && only_redirects(node)) add_command(node);
     return true;
   }
@@ -340,7 +404,7 @@ class Walker {
 
   void inherit_redirects(TSNode statement) {
     bool body_is_command = false;
-    for_each_child(statement, [&](TSNode child) {
+    visit_children(statement, [&](TSNode child) {
       const std::string_view kind = kind_of(child);
       if (kind == "command") body_is_command = true;
       if (body_is_command || kind == "heredoc_redirect") return;
@@ -359,26 +423,31 @@ class Walker {
     return nullptr;
   }
 
-  void add_command(TSNode node) {
+  // Returns whether the command's node holds only words, redirections and assignments; a
+  // bare assignment or a statement of redirections alone is always walked.
+  bool add_command(TSNode node) {
     FoundCommand found;
     const std::string_view kind = kind_of(node);
+    bool plain = true;
     if (is_declaration_kind(kind)) {
-      found.command = read_declaration(node, source_);
+      found.command = read_declaration(node, source_, plain);
     } else if (kind == "command") {
-      found.command = read_command(node, source_);
+      found.command = read_command(node, source_, plain);
     } else if (kind != "redirected_statement") {
       found.command.assignments = read_assignments(node, source_);
+      plain = false;
     } else {
-      for_each_child(node, [&](TSNode child) {
+      visit_children(node, [&](TSNode child) {
         read_redirect(child, source_, found.command.redirects, found.command.words);
       });
+      plain = false;
     }
     found.text = node_text(node, source_);
     const std::size_t parent = frames_.size() - 1;
     Frame& statement = frames_[parent];
     if (statement.kind == "redirected_statement" && kind != "redirected_statement") {
       found.text = node_text(statement.node, source_);
-      for_each_child(statement.node, [&](TSNode child) {
+      visit_children(statement.node, [&](TSNode child) {
         if (is_redirect_kind(kind_of(child)))
           read_redirect(child, source_, found.command.redirects, found.command.words);
       });
@@ -393,6 +462,7 @@ class Walker {
       pipeline->current_stage = found_.commands.size();
     }
     found_.commands.push_back(std::move(found));
+    return plain;
   }
 
   std::string_view source_;

@@ -65,7 +65,9 @@ PathKind classify_absolute(std::string_view path, const Place& place) {
   if (place.project) {
     const std::string& root = *place.project;
     if (path == root) return PathKind::Project;
-    if (is_within(path, root + "/.git")) return PathKind::VersionControl;
+    if (path.starts_with(root) && is_within(path.substr(root.size()), "/.git")) {
+      return PathKind::VersionControl;  // root/.git or below it
+    }
     if (is_within(path, root)) return PathKind::Inside;
   }
   if (const auto home = home_holding(path, place)) return classify_in_home(path, *home);
@@ -179,13 +181,18 @@ std::optional<std::string> absolute_of(std::string_view path, const Place& place
   if (path.starts_with('~')) return std::nullopt;  // another user's home
   if (path.starts_with('/')) return lexically_normal(path);
   if (!place.cwd || place.cwd_unknown || path.empty()) return std::nullopt;
-  return lexically_normal(*place.cwd + "/" + std::string(path));
+  std::string joined;
+  joined.reserve(place.cwd->size() + 1 + path.size());
+  joined.append(*place.cwd).append("/").append(path);
+  return lexically_normal(joined);
 }
 
 }  // namespace
 
 std::string lexically_normal(std::string_view path) {
-  std::string out = "/";
+  std::string out;
+  out.reserve(path.size() + 1);
+  out.push_back('/');
   std::size_t i = 0;
   while (i < path.size()) {
     while (i < path.size() && path[i] == '/') ++i;
@@ -249,6 +256,10 @@ PathKind classify_path(std::string_view path, const Place& place) {
 }
 
 PathKind classify_word(const Word& word, const Place& place) {
+  if (!word.has_expansion) {
+    return word.has_glob || word.has_brace ? classify_pattern(word.value, place)
+                                           : classify_path(word.value, place);
+  }
   const std::optional<std::string> value = expanded_value(word);
   if (!value) return PathKind::Unknown;
   if (word.has_glob || word.has_brace) return classify_pattern(*value, place);
@@ -257,6 +268,7 @@ PathKind classify_word(const Word& word, const Place& place) {
 
 std::optional<std::string> resolve_word(const Word& word, const Place& place) {
   if (word.has_glob || word.has_brace) return std::nullopt;
+  if (!word.has_expansion) return absolute_of(word.value, place);
   const std::optional<std::string> value = expanded_value(word);
   if (!value) return std::nullopt;
   return absolute_of(*value, place);

@@ -13,7 +13,7 @@ namespace {
 template <typename Visit>
 void for_each_indexed_child(TSNode node, Visit&& visit) {
   std::size_t index = 0;
-  for_each_child(node, [&](TSNode child) { visit(child, index++); });
+  visit_children(node, [&](TSNode child) { visit(child, index++); });
 }
 
 bool is_expansion_kind(std::string_view kind) {
@@ -26,16 +26,40 @@ bool is_expansion_kind(std::string_view kind) {
   return false;
 }
 
+// Named kinds of text, quotes and variable names: nothing in them runs.
+bool is_text_kind(std::string_view kind) {
+  static constexpr std::array<std::string_view, 12> kText{
+      "word",          "string",        "string_content",        "raw_string",
+      "ansi_c_string", "concatenation", "translated_string",     "simple_expansion",
+      "expansion",     "variable_name", "special_variable_name", "number"};
+  return std::find(kText.begin(), kText.end(), kind) != kText.end();
+}
+
+// A token, a leaf of text, or text whose children are tokens and leaves of text.
+bool is_plain(TSNode node, std::string_view kind) {
+  const bool text = !ts_node_is_named(node) || is_text_kind(kind);
+  if (!text || ts_node_child_count(node) == 0) return text;
+  bool plain = true;
+  visit_children(node, [&](TSNode child) {
+    plain = plain && ts_node_child_count(child) == 0 &&
+            (!ts_node_is_named(child) || is_text_kind(kind_of(child)));
+  });
+  return plain;
+}
+
 // An unquoted word: a backslash escapes the next character, and a backslash-newline
 // disappears.
 // `brace_open` carries an unquoted "{" over the parts of a concatenation.
 void add_unquoted(std::string_view text, bool first_part, Word& word, bool& brace_open) {
   if (first_part && text.starts_with('~')) word.has_tilde = true;
+  std::size_t copied = 0;  // text before this is in the value
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\\' && i + 1 < text.size()) {
+      word.value.append(text.substr(copied, i - copied));
       if (text[i + 1] != '\n') word.value += text[i + 1];
       ++i;
+      copied = i + 1;
       continue;
     }
     if (c == '*' || c == '?' || c == '[') word.has_glob = true;
@@ -44,13 +68,17 @@ void add_unquoted(std::string_view text, bool first_part, Word& word, bool& brac
     if (brace_open && (c == ',' || (c == '.' && i + 1 < text.size() && text[i + 1] == '.'))) {
       word.has_brace = true;
     }
-    word.value += c;
   }
+  word.value.append(text.substr(copied));
 }
 
 // The text of a double-quoted string between its children: a backslash escapes only
 // $ ` " \ and newline.
 void add_double_quoted(std::string_view text, Word& word) {
+  if (text.find('\\') == std::string_view::npos) {
+    word.value.append(text);
+    return;
+  }
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\\' && i + 1 < text.size()) {
@@ -138,16 +166,21 @@ std::string_view between(std::string_view text, std::size_t open, std::size_t cl
   return text.substr(open, text.size() - open - close);
 }
 
-void add_string(TSNode node, std::string_view source, Word& word) {
+void add_string(TSNode node, std::string_view source, Word& word, bool& plain) {
   const std::uint32_t end = ts_node_end_byte(node);
   std::uint32_t at = ts_node_start_byte(node) + (kind_of(node) == "translated_string" ? 2 : 1);
   const std::uint32_t close = end > at ? end - 1 : at;
-  for_each_child(node, [&](TSNode child) {
-    if (!ts_node_is_named(child)) return;
+  visit_children(node, [&](TSNode child) {
+    if (!ts_node_is_named(child)) {
+      plain = plain && ts_node_child_count(child) == 0;
+      return;
+    }
+    const std::string_view kind = kind_of(child);
+    plain = plain && is_plain(child, kind);
     const std::uint32_t begin = ts_node_start_byte(child);
     if (begin > at) add_double_quoted(source.substr(at, begin - at), word);
     const std::string_view text = node_text(child, source);
-    if (kind_of(child) == "string_content") {
+    if (kind == "string_content") {
       add_double_quoted(text, word);
     } else {
       word.value += text;
@@ -159,13 +192,16 @@ void add_string(TSNode node, std::string_view source, Word& word) {
 }
 
 // One part of a word; a concatenation's parts are never concatenations.
-void add_part(TSNode node, std::string_view source, bool first_part, Word& word, bool& brace_open) {
+void add_part(TSNode node, std::string_view source, bool first_part, Word& word, bool& brace_open,
+              bool& plain) {
   const std::string_view kind = kind_of(node);
   const std::string_view text = node_text(node, source);
+  const bool quoted = kind == "string" || kind == "translated_string";
+  if (!quoted) plain = plain && is_plain(node, kind);
   if (kind == "raw_string") {
     word.value += between(text, 1, 1);
-  } else if (kind == "string" || kind == "translated_string") {
-    add_string(node, source, word);
+  } else if (quoted) {
+    add_string(node, source, word, plain);
   } else if (kind == "ansi_c_string") {
     add_ansi_c(between(text, 2, 1), word);
   } else if (is_expansion_kind(kind)) {
@@ -181,16 +217,17 @@ void add_part(TSNode node, std::string_view source, bool first_part, Word& word,
 
 }  // namespace
 
-Word read_word(TSNode node, std::string_view source) {
+Word read_word(TSNode node, std::string_view source, bool& plain) {
   Word word;
   word.raw = std::string(node_text(node, source));
+  word.value.reserve(word.raw.size());
   bool brace_open = false;
   if (kind_of(node) != "concatenation") {
-    add_part(node, source, true, word, brace_open);
+    add_part(node, source, true, word, brace_open, plain);
     return word;
   }
   for_each_indexed_child(node, [&](TSNode part, std::size_t index) {
-    add_part(part, source, index == 0, word, brace_open);
+    add_part(part, source, index == 0, word, brace_open, plain);
   });
   return word;
 }
