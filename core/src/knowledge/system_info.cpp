@@ -58,6 +58,11 @@ constexpr OptionSpec kCalOptions{"ABdHmsn", {}, {}, true, true};
 constexpr auto kHostnameValue = kWords<"file">;
 constexpr OptionSpec kHostnameOptions{"F", kHostnameValue, {}, true, true};
 constexpr OptionSpec kGetconfOptions{"v", {}, {}, true, false};
+constexpr auto kFindmntValue = kWords<"direction", "tab-file", "mountpoint", "task", "options",
+                                      "output", "source", "target", "types", "timeout", "id">;
+constexpr OptionSpec kFindmntOptions{"dFMNOoSTtwI", kFindmntValue, {}, true, true};
+constexpr auto kGrubProbeValue = kWords<"target", "device-map">;
+constexpr OptionSpec kGrubProbeOptions{"tm", kGrubProbeValue, {}, true, true};
 constexpr OptionSpec kVmstatOptions{"pSc", {}, {}, true, true};
 
 // ---------------------------------------------------------------------------
@@ -548,6 +553,37 @@ constexpr Row kCal[] = {
      .examples = kWords<"cal -3", "cal 2 2026">},
 };
 
+// findmnt lists mounted filesystems (or those of fstab, -s); --tab-file reads another table.
+constexpr Row kFindmnt[] = {
+    {.id = "system_info.findmnt",
+     .effect = Effect::Proof,
+     .harmless =
+         kWords<"-A", "--all", "-b", "--bytes", "-C", "--nocanonicalize", "-c", "--canonicalize",
+                "-D", "--df", "-d", "--direction", "-e", "--evaluate", "-f", "--first-only", "-i",
+                "--invert", "-J", "--json", "-k", "--kernel", "-l", "--list", "-M", "--mountpoint",
+                "-m", "--mtab", "-n", "--noheadings", "-O", "--options", "-o", "--output",
+                "--output-all", "-P", "--pairs", "-R", "--submounts", "-r", "--raw", "--real",
+                "--pseudo", "-S", "--source", "-s", "--fstab", "-T", "--target", "-t", "--types",
+                "-U", "--uniq", "-u", "--notruncate", "-v", "--nofsroot", "-x", "--verify",
+                "--verbose", "--shadowed", "-y", "--shell", "-h", "--help", "-V", "--version">,
+     .operands = Operands::Data,
+     .description = "findmnt only lists mounted filesystems",
+     .examples = kWords<"findmnt /", "findmnt -t ext4", "findmnt --json -o TARGET,SOURCE">,
+     .near_misses = kWords<"findmnt -F /tmp/tab", "findmnt --poll">},
+};
+
+// grub-probe prints what GRUB needs to know about a path or device.
+constexpr Row kGrubProbe[] = {
+    {.id = "system_info.grub-probe",
+     .effect = Effect::Proof,
+     .harmless = kWords<"-t", "--target", "-d", "--device", "-0", "-v", "--verbose", "-h", "--help",
+                        "-V", "--version">,
+     .operands = Operands::Data,
+     .description = "grub-probe only prints a path's filesystem, device, UUID or label",
+     .examples = kWords<"grub-probe -t fs /boot/grub", "grub-probe --target=fs_uuid /">,
+     .near_misses = kWords<"grub-probe -m /tmp/map -t device /">},
+};
+
 constexpr Row kHostname[] = {
     {.id = "system_info.hostname-set",
      .decision = kAsk,
@@ -652,6 +688,9 @@ constexpr Program kPrograms[] = {
     {"cal", nullptr, &kCalOptions, kCal},
     {"ncal", nullptr, &kCalOptions, kCal},
     {"hostname", nullptr, &kHostnameOptions, kHostname},
+    {"findmnt", nullptr, &kFindmntOptions, kFindmnt},
+    {"grub-probe", nullptr, &kGrubProbeOptions, kGrubProbe},
+    {"grub2-probe", nullptr, &kGrubProbeOptions, kGrubProbe},
     {"getconf", nullptr, &kGetconfOptions, kGetconf},
     {"ulimit", nullptr, &kUlimitOptions, kUlimit},
     {"vmstat", nullptr, &kVmstatOptions, kVmstat},
