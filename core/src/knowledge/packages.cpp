@@ -1762,7 +1762,24 @@ constexpr Row kTlmgr[] = {
          kWords<"tlmgr remove beamer", "sudo tlmgr uninstall --force", "tlmgr remove --all">,
      .near_misses =
          kWords<"tlmgr remove --dry-run beamer", "tlmgr info beamer", "tlmgr backup clean --all">},
+    {.id = "packages.tlmgr-remove-setting",
+     .verb = "platform|arch|key|path|pinning|repository|repo remove",
+     .decision = kAsk,
+     .description = "removes a platform's binaries, a trusted key, the system links, a pinning "
+                    "or a repository",
+     .examples = kWords<"sudo tlmgr key remove 0D5E5D9106BAB6BC", "sudo tlmgr path remove",
+                        "tlmgr pinning remove tlcontrib --all", "tlmgr arch remove win32",
+                        "tlmgr repository remove https://x.example/tl">,
+     .near_misses = kWords<"tlmgr key list", "tlmgr repository list">},
+    {.id = "packages.tlmgr-conf-delete",
+     .verb = "conf",
+     .decision = kAsk,
+     .any_of = kWords<"--delete">,
+     .description = "deletes a TeX Live setting",
+     .examples = kWords<"tlmgr conf texmf --delete TEXMFHOME">,
+     .near_misses = kWords<"tlmgr conf texmf", "tlmgr conf">},
 };
+
 constexpr Row kSdkmanager[] = {
     {.id = "packages.sdkmanager-uninstall",
      .decision = kAsk,
