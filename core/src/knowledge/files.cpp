@@ -33,6 +33,8 @@ constexpr OptionSpec kCpOptions{"tSZ", kCpValue, {}, true, true};
 // -p PRNG -r ROUNDS -e DEVICES -P PATH. srm, sfill, sswap and sdmem take flags only.
 constexpr OptionSpec kShredOptions{
     "ns", kWords<"iterations", "size", "random-source">, {}, true, true};
+constexpr OptionSpec kTrashOptions{"", kWords<"trash-dir">, {}, true, true};
+constexpr OptionSpec kTrashyGlobal{"", {}, {}, false, true};
 constexpr OptionSpec kWipeOptions{"QlobMTS", {}, {}, true, false};
 constexpr OptionSpec kScrubOptions{
     "pbDs", kWords<"pattern", "blocksize", "dirent", "device-size">, {}, true, true};
@@ -658,6 +660,25 @@ constexpr Row kNwipe[] = {
                         "nwipe --autonuke --nogui">,
      .near_misses = kWords<"nwipe -V", "nwipe --help">},
 };
+// Emptying the trash: what was in it is gone for good.
+constexpr Row kTrashEmpty[] = {
+    {.id = "files.trash-empty",
+     .check =
+         [](const Invocation& in) {
+           return !only_asks_for_help(in) && !in.parsed.has_long("dry-run");
+         },
+     .description = "empties the trash or deletes files from it for good",
+     .examples =
+         kWords<"trash-empty", "trash-empty 30", "trash-rm '*.o'", "trash-rm /home/u/a.txt">,
+     .near_misses = kWords<"trash-empty --help", "trash-list", "trash-empty --dry-run">},
+};
+constexpr Row kTrashy[] = {
+    {.id = "files.trashy-empty",
+     .verb = "empty",
+     .description = "trash empty deletes files from the trash for good",
+     .examples = kWords<"trash empty --all", "trash empty file.txt">,
+     .near_misses = kWords<"trash put file.txt", "trash list">},
+};
 constexpr Row kBleachbit[] = {
     {.id = "files.bleachbit-shred",
      .any_of = kWords<"-s", "--shred", "--wipe-free-space">,
@@ -1179,6 +1200,9 @@ constexpr Program kPrograms[] = {
     {"sdmem", nullptr, &kNoOptions, kSdmem},
     {"nwipe", nullptr, &kNwipeOptions, kNwipe},
     {"bleachbit", nullptr, &kNoOptions, kBleachbit},
+    {"trash-empty", nullptr, &kTrashOptions, kTrashEmpty},
+    {"trash-rm", nullptr, &kTrashOptions, kTrashEmpty},
+    {"trash", &kTrashyGlobal, &kTrashOptions, kTrashy},
     {"truncate", nullptr, &kTruncateOptions, kTruncate},
     {"mv", nullptr, &kCpOptions, kMv},
     {"cp", nullptr, &kCpOptions, kCp},
