@@ -2,6 +2,8 @@
 // What each undoes decides: jj keeps an operation log and hg strip a backup bundle (ask);
 // purging untracked files, discarding uncommitted changes and obliterating history lose data
 // for good (deny).
+#include <algorithm>
+
 #include "knowledge/families.h"
 #include "text.h"
 
@@ -243,12 +245,49 @@ constexpr Row kFossil[] = {
      .near_misses = kWords<"fossil uv list">},
 };
 
+// bfg: the options that rewrite history (-D, -b, -B, -bi, -rt and their long names).
+bool bfg_rewrites(const Invocation& in) {
+  for (const Word& w : in.words) {
+    const std::string_view v = w.value;
+    if (v.starts_with("--delete-") || v.starts_with("--strip-") ||
+        v.starts_with("--replace-text") || v.starts_with("--convert-to-git-lfs") || v == "-D" ||
+        v == "-b" || v == "-B" || v == "-bi" || v == "-rt") {
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr Row kBfg[] = {
+    {.id = "vcs.bfg-rewrite",
+     .decision = kAsk,
+     .check = bfg_rewrites,
+     .description = "bfg rewrites every commit of the history (the old objects stay until gc)",
+     .examples = kWords<"bfg --delete-files id_rsa", "bfg --replace-text passwords.txt repo.git",
+                        "bfg -b 100M", "bfg --strip-blobs-bigger-than 50M">,
+     .near_misses = kWords<"bfg --help", "bfg --version">},
+};
+constexpr Row kRcs[] = {
+    {.id = "vcs.rcs-outdate",
+     .check =
+         [](const Invocation& in) {
+           return std::any_of(in.words.begin(), in.words.end(), [](const Word& w) {
+             return std::string_view(w.value).starts_with("-o");
+           });
+         },
+     .description = "rcs -o deletes revisions from the history file for good",
+     .examples = kWords<"rcs -o1.3 file.txt", "rcs -o1.2:1.5 notes.c">,
+     .near_misses = kWords<"rcs -l file.txt", "rcs -u file.txt">},
+};
+
 constexpr Program kPrograms[] = {
     {"jj", &kJjGlobal, &kJjOptions, kJj},
     {"hg", &kHgGlobal, &kHgOptions, kHg},
     {"chg", &kHgGlobal, &kHgOptions, kHg},
     {"svn", &kSvnGlobal, &kSvnOptions, kSvn},
     {"fossil", &kFossilGlobal, &kFossilOptions, kFossil},
+    {"bfg", nullptr, &kNoOptions, kBfg},
+    {"rcs", nullptr, &kNoOptions, kRcs},
 };
 
 }  // namespace
