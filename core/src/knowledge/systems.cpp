@@ -86,6 +86,29 @@ constexpr OptionSpec kSemanageOptions{"tprsLRPfeS",
                                       {},
                                       true,
                                       true};
+// systemd-firstboot(1): its settings take a value (--root=DIR, --hostname=NAME, ...).
+constexpr OptionSpec kFirstbootOptions{
+    "",
+    kWords<"root", "image", "locale", "locale-messages", "keymap", "timezone", "hostname",
+           "machine-id", "root-password", "root-password-file", "root-password-hashed",
+           "root-shell", "kernel-command-line", "image-policy">,
+    {},
+    true,
+    true};
+// smbpasswd(8): -c conf, -D level, -r machine, -U user; pdbedit(8): -u user, -b backend, ...
+constexpr OptionSpec kSmbpasswdOptions{"cDrU", {}, {}, true, false};
+constexpr OptionSpec kPdbeditOptions{
+    "ubcfhDSpIMLCeiP",
+    kWords<"user", "backend", "configfile", "fullname", "homedir", "drive", "script", "profile",
+           "domain", "account-control", "import", "export", "policy", "set-nt-hash">,
+    {},
+    true,
+    true};
+// htpasswd(1): -C cost, -r rounds; mosquitto_passwd(1): -H hash, -I iterations.
+constexpr OptionSpec kHtpasswdOptions{"Cr", {}, {}, true, false};
+constexpr OptionSpec kMosquittoPasswdOptions{"HI", {}, {}, true, false};
+// update-initramfs(8): -k version, -b directory.
+constexpr OptionSpec kUpdateInitramfsOptions{"kb", {}, {}, true, false};
 // semodule(8): -X priority, -s store, -p path take a value.
 constexpr OptionSpec kSemoduleOptions{"Xsp", kWords<"priority", "store", "path">, {}, true, true};
 // lpadmin(8): every option but -E takes a value.
@@ -1096,6 +1119,39 @@ constexpr Row kLpadmin[] = {
      .examples = kWords<"lpadmin -x office", "lpadmin -p office -r floor2">,
      .near_misses = kWords<"lpadmin -p office -E -v ipp://printer.local/ipp/print">},
 };
+constexpr Row kFirstbootRootPassword[] = {
+    {.id = "systems.firstboot-root-password",
+     .any_of = kWords<"--delete-root-password">,
+     .description = "removes root's password: root logs in without one",
+     .examples = kWords<"systemd-firstboot --delete-root-password",
+                        "sudo systemd-firstboot --root=/mnt --delete-root-password">,
+     .near_misses = kWords<"systemd-firstboot --hostname=x", "systemd-firstboot --prompt">},
+};
+constexpr Row kSambaUserDelete[] = {
+    {.id = "systems.samba-user-delete",
+     .decision = kAsk,
+     .any_of = kWords<"-x", "--delete">,
+     .description = "deletes a Samba account",
+     .examples =
+         kWords<"sudo smbpasswd -x bob", "sudo pdbedit -u bob -x", "pdbedit --delete -u bob">,
+     .near_misses = kWords<"pdbedit -L", "smbpasswd -a bob">},
+};
+constexpr Row kPasswordFileDelete[] = {
+    {.id = "systems.password-file-delete",
+     .decision = kAsk,
+     .any_of = kWords<"-D">,
+     .description = "deletes a user from a password file: they can no longer log in",
+     .examples = kWords<"htpasswd -D .htpasswd bob", "mosquitto_passwd -D passwd.txt bob">,
+     .near_misses = kWords<"htpasswd -v .htpasswd bob", "mosquitto_passwd -b passwd.txt bob pw">},
+};
+constexpr Row kUpdateInitramfs[] = {
+    {.id = "systems.initramfs-delete",
+     .decision = kAsk,
+     .any_of = kWords<"-d">,
+     .description = "deletes an initramfs: its kernel may not boot until it is made again",
+     .examples = kWords<"sudo update-initramfs -d -k 6.1.0-18-amd64", "update-initramfs -d -k all">,
+     .near_misses = kWords<"update-initramfs -u", "update-initramfs -c -k all">},
+};
 constexpr Row kGroupdel[] = {
     {.id = "systems.groupdel",
      .decision = kAsk,
@@ -1364,6 +1420,12 @@ constexpr Program kPrograms[] = {
     {"semanage", &kSemanageGlobal, &kSemanageOptions, kSemanage},
     {"semodule", nullptr, &kSemoduleOptions, kSemodule},
     {"lpadmin", nullptr, &kLpadminOptions, kLpadmin},
+    {"systemd-firstboot", nullptr, &kFirstbootOptions, kFirstbootRootPassword},
+    {"smbpasswd", nullptr, &kSmbpasswdOptions, kSambaUserDelete},
+    {"pdbedit", nullptr, &kPdbeditOptions, kSambaUserDelete},
+    {"htpasswd", nullptr, &kHtpasswdOptions, kPasswordFileDelete},
+    {"mosquitto_passwd", nullptr, &kMosquittoPasswdOptions, kPasswordFileDelete},
+    {"update-initramfs", nullptr, &kUpdateInitramfsOptions, kUpdateInitramfs},
     {"gpasswd", nullptr, &kGpasswdOptions, kGpasswd},
     {"dseditgroup", nullptr, &kNoOptions, kMacGroups},
     {"dscl", nullptr, &kNoOptions, kMacGroups},
