@@ -183,6 +183,8 @@ constexpr OptionSpec kTlmgrGlobal{
     {},
     false,
     true};
+// pacman-key(8): --config, --gpgdir and --keyserver take a value.
+constexpr OptionSpec kPacmanKeyOptions{"", kWords<"config", "gpgdir", "keyserver">, {}, true, true};
 // sdkmanager: --sdk_root=DIR and the like take a value.
 constexpr OptionSpec kSdkmanagerOptions{
     "",
@@ -994,6 +996,16 @@ constexpr Row kUvx[] = {
 };
 
 constexpr Row kPoetry[] = {
+    {.id = "packages.python-env-remove",
+     .verb = "env|python|self remove",
+     .decision = kAsk,
+     .check = not_dry_run,
+     .description = "removes a virtual environment, a managed Python or a plugin (making it again "
+                    "undoes it)",
+     .examples =
+         kWords<"poetry env remove --all", "poetry env remove python3.11",
+                "poetry python remove 3.13.1", "hatch env remove test", "pdm python remove 3.12">,
+     .near_misses = kWords<"poetry env list", "poetry env info">},
     {.id = "packages.python-publish",
      .verb = "publish|upload|register",
      .decision = kAsk,
@@ -1184,6 +1196,16 @@ constexpr Row kBundle[] = {
 };
 
 constexpr Row kGo[] = {
+    {.id = "packages.go-get-none",
+     .verb = "get",
+     .decision = kAsk,
+     .check =
+         [](const Invocation& in) {
+           return any_operand(in, [](std::string_view m) { return m.ends_with("@none"); });
+         },
+     .description = "go get MODULE@none removes a dependency (adding it again undoes it)",
+     .examples = kWords<"go get example.com/pkg@none", "go get -u golang.org/x/text@none">,
+     .near_misses = kWords<"go get example.com/pkg@latest">},
     {.id = "packages.go-env-source",
      .verb = "env",
      .decision = kAsk,
@@ -1780,6 +1802,43 @@ constexpr Row kTlmgr[] = {
      .near_misses = kWords<"tlmgr conf texmf", "tlmgr conf">},
 };
 
+constexpr Row kManjaroHardware[] = {
+    {.id = "packages.mhwd-remove",
+     .decision = kAsk,
+     .any_of = kWords<"-r", "--remove">,
+     .description = "removes a kernel or a driver (installing it again undoes it)",
+     .examples = kWords<"sudo mhwd-kernel -r linux510", "mhwd -r pci video-nvidia">,
+     .near_misses = kWords<"mhwd-kernel -li", "mhwd -l">},
+};
+constexpr Row kUrpmiRemoveMedia[] = {
+    {.id = "packages.urpmi-removemedia",
+     .decision = kAsk,
+     .check =
+         [](const Invocation& in) { return !in.parsed.operands.empty() || in.parsed.has('a'); },
+     .description = "removes package repositories (adding them again undoes it)",
+     .examples = kWords<"urpmi.removemedia contrib", "sudo urpmi.removemedia -a">,
+     .near_misses = kWords<"urpmi.removemedia --help">},
+};
+constexpr Row kPacmanKey[] = {
+    {.id = "packages.pacman-key-delete",
+     .decision = kAsk,
+     .any_of = kWords<"-d", "--delete">,
+     .description = "deletes a key from the package keyring: what it signed no longer installs",
+     .examples = kWords<"sudo pacman-key -d 0123ABCD", "pacman-key --delete 0123ABCD">,
+     .near_misses = kWords<"pacman-key -l", "pacman-key --refresh-keys">},
+};
+constexpr Row kAurOrphans[] = {
+    {.id = "packages.aur-helper-orphans",
+     .decision = kAsk,
+     .check =
+         [](const Invocation& in) {
+           return (in.parsed.has('Y') && in.parsed.has('c', "clean")) ||
+                  (in.parsed.has('O', "orphans") && in.parsed.has('j', "abandon"));
+         },
+     .description = "removes orphaned packages (installing them again undoes it)",
+     .examples = kWords<"yay -Yc", "paru -Yc", "aura -Oj">,
+     .near_misses = kWords<"yay -Y --gendb", "aura -O">},
+};
 constexpr Row kSdkmanager[] = {
     {.id = "packages.sdkmanager-uninstall",
      .decision = kAsk,
@@ -1891,6 +1950,13 @@ constexpr Program kPrograms[] = {
     {"pacstall", nullptr, &kNoOptions, kPacstall},
     {"guix", &kBundleGlobal, &kGuixOptions, kGuix},
     {"tlmgr", &kTlmgrGlobal, &kSystemRemoveOptions, kTlmgr},
+    {"yay", nullptr, &kPacmanOptions, kAurOrphans},
+    {"paru", nullptr, &kPacmanOptions, kAurOrphans},
+    {"aura", nullptr, &kPacmanOptions, kAurOrphans},
+    {"mhwd-kernel", nullptr, &kNoOptions, kManjaroHardware},
+    {"mhwd", nullptr, &kNoOptions, kManjaroHardware},
+    {"urpmi.removemedia", nullptr, &kNoOptions, kUrpmiRemoveMedia},
+    {"pacman-key", nullptr, &kPacmanKeyOptions, kPacmanKey},
     {"sdkmanager", nullptr, &kSdkmanagerOptions, kSdkmanager},
     {"yarn", &kNpmGlobal, &kNpmOptions, kYarnGlobal},
     {"brew", &kBrewGlobal, &kBrewOptions, kBrewBundle},
