@@ -809,10 +809,10 @@ constexpr OptionSpec kVmOptions{"p", kVmValue, {}, true, false};
 
 constexpr Row kLxcDestroy[] = {
     {.id = "containers.lxc-destroy",
-     .none_of = kWords<"-h", "--help", "--usage", "--version">,
+     .none_of = kWords<"-h", "-?", "--help", "--usage", "--version">,
      .description = "lxc-destroy deletes a container and its root filesystem",
      .examples = kWords<"sudo lxc-destroy web", "lxc-destroy -n web -s", "lxc-destroy -f -n web">,
-     .near_misses = kWords<"lxc-destroy --help", "lxc-ls">},
+     .near_misses = kWords<"lxc-destroy --help", "lxc-destroy -?", "lxc-ls">},
 };
 
 constexpr Program kPrograms[] = {

@@ -1744,10 +1744,14 @@ constexpr Row kSystemRemove[] = {
 constexpr Row kRemovePkg[] = {
     {.id = "packages.removepkg",
      .decision = kAsk,
-     .check = [](const Invocation& in) { return !in.parsed.operands.empty(); },
+     .check =
+         [](const Invocation& in) {
+           // removepkg -warn only reports what would be removed.
+           return !in.parsed.operands.empty() && !in.parsed.has('w');
+         },
      .description = "removes system packages (installing them again undoes it)",
-     .examples = kWords<"removepkg nginx", "sudo pkgrm SUNWapch">,
-     .near_misses = kWords<"removepkg --help">},
+     .examples = kWords<"removepkg nginx", "sudo pkgrm SUNWapch", "removepkg -preserve nginx">,
+     .near_misses = kWords<"removepkg --help", "removepkg -warn nginx">},
 };
 constexpr Row kPacstall[] = {
     {.id = "packages.pacstall-remove",

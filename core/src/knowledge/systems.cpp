@@ -1126,6 +1126,13 @@ constexpr Row kFirstbootRootPassword[] = {
      .examples = kWords<"systemd-firstboot --delete-root-password",
                         "sudo systemd-firstboot --root=/mnt --delete-root-password">,
      .near_misses = kWords<"systemd-firstboot --hostname=x", "systemd-firstboot --prompt">},
+    {.id = "systems.firstboot-reset",
+     .decision = kAsk,
+     .any_of = kWords<"--reset">,
+     .description = "systemd-firstboot --reset deletes the locale, keymap, time zone, host name, "
+                    "machine id and root password files it manages",
+     .examples = kWords<"sudo systemd-firstboot --reset">,
+     .near_misses = kWords<"systemd-firstboot --prompt">},
 };
 constexpr Row kSambaUserDelete[] = {
     {.id = "systems.samba-user-delete",
