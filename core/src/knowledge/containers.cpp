@@ -19,6 +19,9 @@ constexpr GuardDecision kAsk = GuardDecision::Ask;
 // ---------------------------------------------------------------------------
 // How each program reads its options (from its --help).
 
+// lxc-destroy(1): -n name, -P lxcpath, -o logfile, -l level take a value.
+constexpr OptionSpec kLxcDestroyOptions{
+    "nPol", kWords<"name", "lxcpath", "logfile", "logpriority", "rcfile">, {}, true, true};
 // docker [global options] COMMAND: the options before the command.
 constexpr auto kDockerGlobalValue =
     kWords<"config", "context", "host", "log-level", "tlscacert", "tlscert", "tlskey">;
@@ -804,8 +807,17 @@ constexpr OptionSpec kVmGlobal{"p", kVmGlobalValue, {}, false, false};
 constexpr auto kVmValue = kWords<"profile">;
 constexpr OptionSpec kVmOptions{"p", kVmValue, {}, true, false};
 
+constexpr Row kLxcDestroy[] = {
+    {.id = "containers.lxc-destroy",
+     .none_of = kWords<"-h", "-?", "--help", "--usage", "--version">,
+     .description = "lxc-destroy deletes a container and its root filesystem",
+     .examples = kWords<"sudo lxc-destroy web", "lxc-destroy -n web -s", "lxc-destroy -f -n web">,
+     .near_misses = kWords<"lxc-destroy --help", "lxc-destroy -?", "lxc-ls">},
+};
+
 constexpr Program kPrograms[] = {
     {"docker", &kDockerGlobal, &kDockerOptions, kDocker},
+    {"lxc-destroy", nullptr, &kLxcDestroyOptions, kLxcDestroy},
     {"docker", &kDockerGlobal, &kDockerOptions, kDockerReads},
     {"docker", &kDockerGlobal, &kDockerOptions, kDockerCompose},
     {"podman", &kPodmanGlobal, &kDockerOptions, kDocker},

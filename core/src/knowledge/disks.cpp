@@ -17,6 +17,12 @@ constexpr PathKinds kDevice = shell::path_kinds({K::Device});
 // ---------------------------------------------------------------------------
 // How each program reads its options (from its --help and man page).
 
+// esptool: --port/-p, --baud/-b, --chip/-c and the reset modes take a value.
+constexpr OptionSpec kEsptoolGlobal{
+    "pbc", kWords<"port", "baud", "chip", "before", "after", "connect-attempts">, {}, false, true};
+// minipro: -p device, -c type, -r/-w/-m file, -o option take a value.
+constexpr OptionSpec kMiniproOptions{
+    "pcrwmoT", kWords<"device", "page", "read", "write", "verify">, {}, true, true};
 // mke2fs and mkfs.ext2/3/4: -n only says what it would do.
 constexpr auto kMke2fsValue = kWords<"type">;
 constexpr OptionSpec kMke2fsOptions{"bCdEegGiIJlLmMNoOrtTUz", kMke2fsValue, {}, true, false};
@@ -671,8 +677,29 @@ constexpr Row kDiskutil[] = {
      .near_misses = kWords<"diskutil list external">},
 };
 
+// Flash chips and microcontrollers erased by their programmers.
+constexpr Row kEsptool[] = {
+    {.id = "disks.esptool-erase",
+     .verb = "erase_flash|erase-flash|erase_region|erase-region",
+     .description = "esptool erase_flash erases a chip's flash: its firmware and data are gone",
+     .examples = kWords<"esptool.py --port /dev/ttyUSB0 erase_flash", "esptool erase-flash",
+                        "esptool.py -p /dev/ttyUSB0 erase_region 0x9000 0x6000">,
+     .near_misses =
+         kWords<"esptool.py --port /dev/ttyUSB0 chip_id", "esptool.py read_flash 0 0x1000 f.bin">},
+};
+constexpr Row kMinipro[] = {
+    {.id = "disks.minipro-erase",
+     .any_of = kWords<"-E", "--erase">,
+     .description = "minipro -E erases a chip",
+     .examples = kWords<"minipro -p AT28C256 -E">,
+     .near_misses = kWords<"minipro -p AT28C256 -r out.bin">},
+};
+
 constexpr Program kPrograms[] = {
     {"dd", nullptr, &kNoOptions, kDd},
+    {"esptool.py", &kEsptoolGlobal, &kEsptoolGlobal, kEsptool},
+    {"esptool", &kEsptoolGlobal, &kEsptoolGlobal, kEsptool},
+    {"minipro", nullptr, &kMiniproOptions, kMinipro},
     {"mkfs", nullptr, &kMkfsOptions, kMkfs},
     {"mke2fs", nullptr, &kMke2fsOptions, kMkfs},
     {"mkfs.ext2", nullptr, &kMke2fsOptions, kMkfs},

@@ -28,6 +28,22 @@ constexpr OptionSpec kTruncateOptions{"sr", kTruncateValue, {}, true, true};
 constexpr auto kCpValue = kWords<"target-directory", "suffix", "backup", "sparse", "reflink",
                                  "preserve", "no-preserve", "update">;
 constexpr OptionSpec kCpOptions{"tSZ", kCpValue, {}, true, true};
+// The secure-deletion tools: shred(1) -n N -s SIZE; wipe(1) -Q N -l LEN -o OFF -b N -M MODE
+// -T TRIES -S MODE; scrub(1) -p PATTERN -b SIZE -D NAME -s SIZE; nwipe(8) -m METHOD -l FILE
+// -p PRNG -r ROUNDS -e DEVICES -P PATH. srm, sfill, sswap and sdmem take flags only.
+constexpr OptionSpec kShredOptions{
+    "ns", kWords<"iterations", "size", "random-source">, {}, true, true};
+constexpr OptionSpec kTrashOptions{"", kWords<"trash-dir">, {}, true, true};
+constexpr OptionSpec kTrashyGlobal{"", {}, {}, false, true};
+constexpr OptionSpec kWipeOptions{"QlobMTS", {}, {}, true, false};
+constexpr OptionSpec kScrubOptions{
+    "pbDs", kWords<"pattern", "blocksize", "dirent", "device-size">, {}, true, true};
+constexpr OptionSpec kNwipeOptions{
+    "mlpreP",
+    kWords<"method", "logfile", "prng", "rounds", "exclude", "sync", "verify", "PDFreportpath">,
+    {},
+    true,
+    true};
 constexpr auto kInstallValue =
     kWords<"target-directory", "suffix", "backup", "mode", "owner", "group", "strip-program">;
 constexpr OptionSpec kInstallOptions{"tSmog", kInstallValue, {}, true, true};
@@ -658,6 +674,67 @@ constexpr Row kShred[] = {
      .near_misses = kWords<"shred --version">},
 };
 
+// The other secure-deletion tools: what they overwrite cannot be recovered.
+bool only_asks_for_help(const Invocation& in) {
+  return in.parsed.has('h', "help") || in.parsed.has('V', "version");
+}
+
+constexpr Row kSecureDelete[] = {
+    {.id = "files.secure-delete",
+     .paths = shell::kAnyPath,
+     .description = "overwrites files, free space or a device beyond recovery",
+     .examples =
+         kWords<"srm -r -s dir/", "srm -m notes.txt", "sfill -l -v /mnt/data/", "sswap /dev/sda5",
+                "wipe -rf old/", "scrub -p dod file.txt", "sudo scrub /dev/sdb", "scrub -X dir/">,
+     .near_misses = kWords<"srm --help", "scrub --version", "wipe -h">},
+};
+constexpr Row kSdmem[] = {
+    {.id = "files.sdmem",
+     .check = [](const Invocation& in) { return !only_asks_for_help(in); },
+     .description = "sdmem overwrites the free memory: what was left in it is gone for good",
+     .examples = kWords<"sdmem", "sudo sdmem -l -l -v">,
+     .near_misses = kWords<"sdmem --help">},
+};
+constexpr Row kNwipe[] = {
+    {.id = "files.nwipe",
+     .check =
+         [](const Invocation& in) {
+           return !in.parsed.operands.empty() || in.parsed.has_long("autonuke");
+         },
+     .description = "nwipe erases whole disks beyond recovery",
+     .examples = kWords<"sudo nwipe --autonuke /dev/sdb /dev/sdc", "nwipe -m zero /dev/sdb",
+                        "nwipe --autonuke --nogui">,
+     .near_misses = kWords<"nwipe -V", "nwipe --help">},
+};
+// Emptying the trash: what was in it is gone for good.
+constexpr Row kTrashEmpty[] = {
+    {.id = "files.trash-empty",
+     .check =
+         [](const Invocation& in) {
+           return !only_asks_for_help(in) && !in.parsed.has_long("dry-run");
+         },
+     .description = "empties the trash or deletes files from it for good",
+     .examples =
+         kWords<"trash-empty", "trash-empty 30", "trash-rm '*.o'", "trash-rm /home/u/a.txt">,
+     .near_misses = kWords<"trash-empty --help", "trash-list", "trash-empty --dry-run">},
+};
+constexpr Row kTrashy[] = {
+    {.id = "files.trashy-empty",
+     .verb = "empty",
+     .description = "trash empty deletes files from the trash for good",
+     .examples = kWords<"trash empty --all", "trash empty file.txt">,
+     .near_misses = kWords<"trash put file.txt", "trash list">},
+};
+constexpr Row kBleachbit[] = {
+    {.id = "files.bleachbit-shred",
+     .any_of = kWords<"-s", "--shred", "--wipe-free-space">,
+     .description = "bleachbit --shred/--wipe-free-space overwrites files or free space beyond "
+                    "recovery",
+     .examples = kWords<"bleachbit -s file.txt", "bleachbit --shred ~/old",
+                        "bleachbit --wipe-free-space /home">,
+     .near_misses = kWords<"bleachbit -l", "bleachbit -p --preset">},
+};
+
 constexpr Row kTruncate[] = {
     {.id = "files.truncate-history",
      .check = names_history,
@@ -1179,7 +1256,18 @@ constexpr Row kCd[] = {
 constexpr Program kPrograms[] = {
     {"rm", nullptr, &kRmOptions, kRm},
     {"unlink", nullptr, &kNoOptions, kUnlink},
-    {"shred", nullptr, &kNoOptions, kShred},
+    {"shred", nullptr, &kShredOptions, kShred},
+    {"srm", nullptr, &kNoOptions, kSecureDelete},
+    {"sfill", nullptr, &kNoOptions, kSecureDelete},
+    {"sswap", nullptr, &kNoOptions, kSecureDelete},
+    {"wipe", nullptr, &kWipeOptions, kSecureDelete},
+    {"scrub", nullptr, &kScrubOptions, kSecureDelete},
+    {"sdmem", nullptr, &kNoOptions, kSdmem},
+    {"nwipe", nullptr, &kNwipeOptions, kNwipe},
+    {"bleachbit", nullptr, &kNoOptions, kBleachbit},
+    {"trash-empty", nullptr, &kTrashOptions, kTrashEmpty},
+    {"trash-rm", nullptr, &kTrashOptions, kTrashEmpty},
+    {"trash", &kTrashyGlobal, &kTrashOptions, kTrashy},
     {"truncate", nullptr, &kTruncateOptions, kTruncate},
     {"mv", nullptr, &kCpOptions, kMv},
     {"cp", nullptr, &kCpOptions, kCp},

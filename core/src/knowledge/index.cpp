@@ -11,13 +11,13 @@
 namespace corvane::knowledge {
 namespace {
 
-constexpr std::array<const Family*, 21> kFamilies{
+constexpr std::array<const Family*, 22> kFamilies{
     &kFilesFamily,          &kTextFamily,       &kSystemInfoFamily, &kGitFamily,
     &kDisksFamily,          &kContainersFamily, &kClustersFamily,   &kCloudFamily,
     &kInfrastructureFamily, &kDatabasesFamily,  &kMessagingFamily,  &kSecretsFamily,
     &kBackupsFamily,        &kForgesFamily,     &kHostingFamily,    &kPackagesFamily,
     &kSystemsFamily,        &kNetworkFamily,    &kToolchainsFamily, &kShellFamily,
-    &kArchivesFamily};
+    &kArchivesFamily,       &kVcsFamily};
 
 // Programs sorted by name, with each name's run of programs in family order.
 class ProgramIndex {

@@ -149,6 +149,56 @@ constexpr OptionSpec kApkOptions{"Xpt", kApkValue, {}, true, true};
 constexpr OptionSpec kBrewGlobal{"", {}, {}, false, true};
 constexpr OptionSpec kBrewOptions{"", kWords<"json", "appdir">, {}, true, true};
 constexpr OptionSpec kPortOptions{"", {}, {}, true, false};
+// xbps-remove(1): -C, -c and -r take a directory.
+constexpr OptionSpec kXbpsRemoveOptions{
+    "Ccr", kWords<"config", "cachedir", "rootdir">, {}, true, true};
+// urpme(8): --root and --urpmi-root take a directory.
+constexpr OptionSpec kUrpmeOptions{"", kWords<"root", "urpmi-root", "use-distrib">, {}, true, true};
+// emerge(1): options that take a value only in their long form with "=" or a word.
+constexpr OptionSpec kEmergeOptions{
+    "",
+    kWords<"root", "config-root", "exclude", "usepkg-exclude", "useoldpkg-atoms", "backtrack",
+           "with-bdeps", "load-average", "reinstall-atoms", "rebuild-exclude", "sysroot">,
+    {},
+    true,
+    true};
+// nix-env(1): -f, -p and -I take a value.
+constexpr OptionSpec kNixEnvOptions{
+    "fpI", kWords<"file", "profile", "include", "option", "from-profile">, {}, true, true};
+// opkg, eopkg, swupd, FreeBSD pkg: their options before the verb that take a value.
+constexpr OptionSpec kOpkgGlobal{
+    "fod", kWords<"conf", "offline-root", "dest", "add-arch", "cache">, {}, false, true};
+constexpr OptionSpec kEopkgGlobal{"D", kWords<"destdir">, {}, false, true};
+constexpr OptionSpec kPkgGlobal{
+    "jcrCRo",
+    kWords<"jail", "chroot", "rootdir", "config", "repo-conf-dir", "option">,
+    {},
+    false,
+    true};
+constexpr OptionSpec kSystemRemoveOptions{"", kWords<"repository", "path", "dest">, {}, true, true};
+// tlmgr(1): global options that take a value.
+constexpr OptionSpec kTlmgrGlobal{
+    "",
+    kWords<"repository", "location", "gui-lang", "package-logfile", "command-logfile">,
+    {},
+    false,
+    true};
+// pacman-key(8): --config, --gpgdir and --keyserver take a value.
+constexpr OptionSpec kPacmanKeyOptions{"", kWords<"config", "gpgdir", "keyserver">, {}, true, true};
+// sdkmanager: --sdk_root=DIR and the like take a value.
+constexpr OptionSpec kSdkmanagerOptions{
+    "",
+    kWords<"sdk_root", "channel", "proxy", "proxy_host", "proxy_port", "package_file">,
+    {},
+    true,
+    true};
+// guix package(1): -p, -m, -L, -e and -f take a value.
+constexpr OptionSpec kGuixOptions{
+    "pmLef",
+    kWords<"profile", "manifest", "load-path", "expression", "install-from-file", "roll-back">,
+    {},
+    true,
+    true};
 constexpr auto kCondaValue = kWords<"name", "prefix", "channel", "file", "override-channels",
                                     "solver", "subdir", "revision">;
 constexpr OptionSpec kCondaGlobal{"", {}, {}, false, true};
@@ -510,6 +560,29 @@ bool rpm_queries(const Invocation& in) {
 bool pacman_removes(const Invocation& in) {
   return in.parsed.has('R', "remove") && !in.parsed.has('p', "print") &&
          !in.parsed.has('h', "help");
+}
+
+// xbps-remove of packages or of the orphans, not a dry run (-O alone only cleans the cache).
+bool xbps_removes(const Invocation& in) {
+  return (!in.parsed.operands.empty() || in.parsed.has('o', "remove-orphans")) &&
+         !in.parsed.has('n', "dry-run");
+}
+
+bool urpme_removes(const Invocation& in) {
+  return (!in.parsed.operands.empty() || in.parsed.has_long("auto-orphans")) &&
+         !in.parsed.has_long("test");
+}
+
+// emerge --unmerge/-C, --depclean/-c, --prune/-P, --rage-clean, not --pretend/-p.
+bool emerge_removes(const Invocation& in) {
+  const bool removes = in.parsed.has('C', "unmerge") || in.parsed.has('c', "depclean") ||
+                       in.parsed.has('P', "prune") || in.parsed.has_long("rage-clean");
+  return removes && !in.parsed.has('p', "pretend");
+}
+
+// A removal that is not a dry run (-n, --dry-run, --noaction).
+bool removes_not_dry_run(const Invocation& in) {
+  return !given(in, 'n', "dry-run") && !given(in, '\0', "noaction");
 }
 
 bool pacman_reads(const Invocation& in) {
@@ -923,6 +996,16 @@ constexpr Row kUvx[] = {
 };
 
 constexpr Row kPoetry[] = {
+    {.id = "packages.python-env-remove",
+     .verb = "env|python|self remove",
+     .decision = kAsk,
+     .check = not_dry_run,
+     .description = "removes a virtual environment, a managed Python or a plugin (making it again "
+                    "undoes it)",
+     .examples =
+         kWords<"poetry env remove --all", "poetry env remove python3.11",
+                "poetry python remove 3.13.1", "hatch env remove test", "pdm python remove 3.12">,
+     .near_misses = kWords<"poetry env list", "poetry env info">},
     {.id = "packages.python-publish",
      .verb = "publish|upload|register",
      .decision = kAsk,
@@ -1113,6 +1196,16 @@ constexpr Row kBundle[] = {
 };
 
 constexpr Row kGo[] = {
+    {.id = "packages.go-get-none",
+     .verb = "get",
+     .decision = kAsk,
+     .check =
+         [](const Invocation& in) {
+           return any_operand(in, [](std::string_view m) { return m.ends_with("@none"); });
+         },
+     .description = "go get MODULE@none removes a dependency (adding it again undoes it)",
+     .examples = kWords<"go get example.com/pkg@none", "go get -u golang.org/x/text@none">,
+     .near_misses = kWords<"go get example.com/pkg@latest">},
     {.id = "packages.go-env-source",
      .verb = "env",
      .decision = kAsk,
@@ -1596,6 +1689,189 @@ constexpr Row kFlatpak[] = {
      .examples = kWords<"flatpak list", "flatpak info org.x.App", "flatpak remotes">},
 };
 
+// Other distributions' package managers and the language tool managers: what they remove
+// comes back by installing it again.
+constexpr Row kXbpsRemove[] = {
+    {.id = "packages.xbps-remove",
+     .decision = kAsk,
+     .check = xbps_removes,
+     .description = "removes system packages (installing them again undoes it)",
+     .examples = kWords<"xbps-remove nginx", "sudo xbps-remove -R nginx", "xbps-remove -o",
+                        "xbps-remove -Ry --force-revdeps x">,
+     .near_misses = kWords<"xbps-remove -n -R nginx", "xbps-remove -O", "xbps-remove -h">},
+};
+constexpr Row kUrpme[] = {
+    {.id = "packages.urpme",
+     .decision = kAsk,
+     .check = urpme_removes,
+     .description = "removes system packages (installing them again undoes it)",
+     .examples = kWords<"urpme nginx", "sudo urpme --auto-orphans", "urpme --auto -a nginx">,
+     .near_misses = kWords<"urpme --test nginx", "urpme --help">},
+};
+constexpr Row kEmerge[] = {
+    {.id = "packages.emerge-remove",
+     .decision = kAsk,
+     .check = emerge_removes,
+     .description =
+         "unmerges packages or their unused dependencies (installing them again undoes it)",
+     .examples = kWords<"emerge --unmerge www-servers/nginx", "sudo emerge -C nginx",
+                        "emerge --depclean", "emerge -avc nginx", "emerge --ask --prune x">,
+     .near_misses = kWords<"emerge -pc", "emerge --depclean --pretend", "emerge -av nginx",
+                           "emerge --search nginx">},
+};
+constexpr Row kNixEnv[] = {
+    {.id = "packages.nix-env-uninstall",
+     .decision = kAsk,
+     .any_of = kWords<"-e", "--uninstall">,
+     .none_of = kWords<"--dry-run">,
+     .description = "removes packages from a profile (installing them again undoes it)",
+     .examples = kWords<"nix-env -e hello", "nix-env --uninstall firefox", "nix-env -p ./p -e x">,
+     .near_misses =
+         kWords<"nix-env -e hello --dry-run", "nix-env -q", "nix-env -iA nixpkgs.hello">},
+};
+constexpr Row kSystemRemove[] = {
+    {.id = "packages.system-remove",
+     .verb = "remove|rm|delete|uninstall|autoremove|purge|bundle-remove|remove-orphans|rmo",
+     .decision = kAsk,
+     .check = removes_not_dry_run,
+     .description = "removes system packages (installing them again undoes it)",
+     .examples = kWords<"opkg remove luci", "opkg --force-removal-of-dependent-packages remove x",
+                        "eopkg rm firefox", "swupd bundle-remove editors", "pkg delete -y nginx",
+                        "pkg -j web autoremove">,
+     .near_misses = kWords<"opkg --noaction remove luci", "pkg delete -n nginx",
+                           "eopkg rm --dry-run x", "opkg list-installed", "pkg clean">},
+};
+constexpr Row kRemovePkg[] = {
+    {.id = "packages.removepkg",
+     .decision = kAsk,
+     .check =
+         [](const Invocation& in) {
+           // removepkg -warn only reports what would be removed.
+           return !in.parsed.operands.empty() && !in.parsed.has('w');
+         },
+     .description = "removes system packages (installing them again undoes it)",
+     .examples = kWords<"removepkg nginx", "sudo pkgrm SUNWapch", "removepkg -preserve nginx">,
+     .near_misses = kWords<"removepkg --help", "removepkg -warn nginx">},
+};
+constexpr Row kPacstall[] = {
+    {.id = "packages.pacstall-remove",
+     .decision = kAsk,
+     .any_of = kWords<"-R", "--remove">,
+     .description = "removes system packages (installing them again undoes it)",
+     .examples = kWords<"pacstall -R neofetch-git", "pacstall --remove x">,
+     .near_misses = kWords<"pacstall -I neofetch-git", "pacstall -L">},
+};
+constexpr Row kGuix[] = {
+    {.id = "packages.guix-remove",
+     .verb = "remove",
+     .decision = kAsk,
+     .none_of = kWords<"-n", "--dry-run">,
+     .description = "removes packages from a profile (installing them again undoes it)",
+     .examples = kWords<"guix remove emacs", "guix remove -p ./p emacs">,
+     .near_misses = kWords<"guix remove -n emacs", "guix install emacs">},
+    {.id = "packages.guix-package-remove",
+     .verb = "package",
+     .decision = kAsk,
+     .any_of = kWords<"-r", "--remove">,
+     .none_of = kWords<"-n", "--dry-run">,
+     .description = "removes packages from a profile (installing them again undoes it)",
+     .examples = kWords<"guix package -r emacs", "guix package --remove=emacs -i vim">,
+     .near_misses = kWords<"guix package -n -r emacs", "guix package -I">},
+};
+constexpr Row kTlmgr[] = {
+    {.id = "packages.tlmgr-remove",
+     .verb = "remove|uninstall",
+     .decision = kAsk,
+     .check = removes_not_dry_run,
+     .description = "removes TeX packages or the whole installation (installing again undoes it)",
+     .examples =
+         kWords<"tlmgr remove beamer", "sudo tlmgr uninstall --force", "tlmgr remove --all">,
+     .near_misses =
+         kWords<"tlmgr remove --dry-run beamer", "tlmgr info beamer", "tlmgr backup clean --all">},
+    {.id = "packages.tlmgr-remove-setting",
+     .verb = "platform|arch|key|path|pinning|repository|repo remove",
+     .decision = kAsk,
+     .description = "removes a platform's binaries, a trusted key, the system links, a pinning "
+                    "or a repository",
+     .examples = kWords<"sudo tlmgr key remove 0D5E5D9106BAB6BC", "sudo tlmgr path remove",
+                        "tlmgr pinning remove tlcontrib --all", "tlmgr arch remove win32",
+                        "tlmgr repository remove https://x.example/tl">,
+     .near_misses = kWords<"tlmgr key list", "tlmgr repository list">},
+    {.id = "packages.tlmgr-conf-delete",
+     .verb = "conf",
+     .decision = kAsk,
+     .any_of = kWords<"--delete">,
+     .description = "deletes a TeX Live setting",
+     .examples = kWords<"tlmgr conf texmf --delete TEXMFHOME">,
+     .near_misses = kWords<"tlmgr conf texmf", "tlmgr conf">},
+};
+
+constexpr Row kManjaroHardware[] = {
+    {.id = "packages.mhwd-remove",
+     .decision = kAsk,
+     .any_of = kWords<"-r", "--remove">,
+     .description = "removes a kernel or a driver (installing it again undoes it)",
+     .examples = kWords<"sudo mhwd-kernel -r linux510", "mhwd -r pci video-nvidia">,
+     .near_misses = kWords<"mhwd-kernel -li", "mhwd -l">},
+};
+constexpr Row kUrpmiRemoveMedia[] = {
+    {.id = "packages.urpmi-removemedia",
+     .decision = kAsk,
+     .check =
+         [](const Invocation& in) { return !in.parsed.operands.empty() || in.parsed.has('a'); },
+     .description = "removes package repositories (adding them again undoes it)",
+     .examples = kWords<"urpmi.removemedia contrib", "sudo urpmi.removemedia -a">,
+     .near_misses = kWords<"urpmi.removemedia --help">},
+};
+constexpr Row kPacmanKey[] = {
+    {.id = "packages.pacman-key-delete",
+     .decision = kAsk,
+     .any_of = kWords<"-d", "--delete">,
+     .description = "deletes a key from the package keyring: what it signed no longer installs",
+     .examples = kWords<"sudo pacman-key -d 0123ABCD", "pacman-key --delete 0123ABCD">,
+     .near_misses = kWords<"pacman-key -l", "pacman-key --refresh-keys">},
+};
+constexpr Row kAurOrphans[] = {
+    {.id = "packages.aur-helper-orphans",
+     .decision = kAsk,
+     .check =
+         [](const Invocation& in) {
+           return (in.parsed.has('Y') && in.parsed.has('c', "clean")) ||
+                  (in.parsed.has('O', "orphans") && in.parsed.has('j', "abandon"));
+         },
+     .description = "removes orphaned packages (installing them again undoes it)",
+     .examples = kWords<"yay -Yc", "paru -Yc", "aura -Oj">,
+     .near_misses = kWords<"yay -Y --gendb", "aura -O">},
+};
+constexpr Row kSdkmanager[] = {
+    {.id = "packages.sdkmanager-uninstall",
+     .decision = kAsk,
+     .any_of = kWords<"--uninstall">,
+     .description = "removes Android SDK packages (installing them again undoes it)",
+     .examples = kWords<"sdkmanager --uninstall \"platforms;android-33\"",
+                        "sdkmanager --sdk_root=sdk --uninstall emulator">,
+     .near_misses = kWords<"sdkmanager --list", "sdkmanager \"platforms;android-33\"">},
+};
+constexpr Row kYarnGlobal[] = {
+    {.id = "packages.yarn-global-remove",
+     .verb = "global remove|rm",
+     .decision = kAsk,
+     .description = "removes a globally installed package (installing it again undoes it)",
+     .examples = kWords<"yarn global remove typescript", "yarn global rm create-react-app">,
+     .near_misses = kWords<"yarn global add typescript", "yarn global list">},
+};
+constexpr Row kBrewBundle[] = {
+    {.id = "packages.brew-bundle-cleanup",
+     .verb = "bundle cleanup",
+     .decision = kAsk,
+     .any_of = kWords<"--force">,
+     .description =
+         "uninstalls every package the Brewfile does not list (installing again undoes it)",
+     .examples =
+         kWords<"brew bundle cleanup --force", "brew bundle cleanup --file=Brewfile --force">,
+     .near_misses = kWords<"brew bundle cleanup", "brew cleanup">},
+};
+
 constexpr Program kPrograms[] = {
     {"npm", &kNpmGlobal, &kNpmOptions, kNpm},
     {"npm", &kNpmGlobal, &kNpmOptions, kConfigEditor},
@@ -1658,6 +1934,36 @@ constexpr Program kPrograms[] = {
     {"micromamba", &kCondaGlobal, &kCondaOptions, kConda},
     {"snap", &kSnapGlobal, &kSnapOptions, kSnap},
     {"flatpak", &kSnapGlobal, &kSnapOptions, kFlatpak},
+    {"aura", nullptr, &kPacmanOptions, kPacman},
+    {"pacaur", nullptr, &kPacmanOptions, kPacman},
+    {"trizen", nullptr, &kPacmanOptions, kPacman},
+    {"yaourt", nullptr, &kPacmanOptions, kPacman},
+    {"aurman", nullptr, &kPacmanOptions, kPacman},
+    {"pikaur", nullptr, &kPacmanOptions, kPacman},
+    {"nala", &kAptGlobal, &kAptOptions, kApt},
+    {"xbps-remove", nullptr, &kXbpsRemoveOptions, kXbpsRemove},
+    {"urpme", nullptr, &kUrpmeOptions, kUrpme},
+    {"emerge", nullptr, &kEmergeOptions, kEmerge},
+    {"nix-env", nullptr, &kNixEnvOptions, kNixEnv},
+    {"opkg", &kOpkgGlobal, &kSystemRemoveOptions, kSystemRemove},
+    {"eopkg", &kEopkgGlobal, &kSystemRemoveOptions, kSystemRemove},
+    {"swupd", &kEopkgGlobal, &kSystemRemoveOptions, kSystemRemove},
+    {"pkg", &kPkgGlobal, &kSystemRemoveOptions, kSystemRemove},
+    {"removepkg", nullptr, &kNoOptions, kRemovePkg},
+    {"pkgrm", nullptr, &kNoOptions, kRemovePkg},
+    {"pacstall", nullptr, &kNoOptions, kPacstall},
+    {"guix", &kBundleGlobal, &kGuixOptions, kGuix},
+    {"tlmgr", &kTlmgrGlobal, &kSystemRemoveOptions, kTlmgr},
+    {"yay", nullptr, &kPacmanOptions, kAurOrphans},
+    {"paru", nullptr, &kPacmanOptions, kAurOrphans},
+    {"aura", nullptr, &kPacmanOptions, kAurOrphans},
+    {"mhwd-kernel", nullptr, &kNoOptions, kManjaroHardware},
+    {"mhwd", nullptr, &kNoOptions, kManjaroHardware},
+    {"urpmi.removemedia", nullptr, &kNoOptions, kUrpmiRemoveMedia},
+    {"pacman-key", nullptr, &kPacmanKeyOptions, kPacmanKey},
+    {"sdkmanager", nullptr, &kSdkmanagerOptions, kSdkmanager},
+    {"yarn", &kNpmGlobal, &kNpmOptions, kYarnGlobal},
+    {"brew", &kBrewGlobal, &kBrewOptions, kBrewBundle},
 };
 
 }  // namespace

@@ -70,6 +70,49 @@ constexpr auto kUserdelFlags =
     kWords<"remove", "remove-home", "remove-all-files", "force", "help", "selinux-user">;
 constexpr auto kUserdelValue = kWords<"root", "prefix", "backup-to", "conf">;
 constexpr OptionSpec kUserdelOptions{"RP", kUserdelValue, kUserdelFlags, true, true};
+// ipcrm(1): -m/-M/-q/-Q/-s/-S name a segment, queue or semaphore by id or key.
+constexpr OptionSpec kIpcrmOptions{
+    "mMqQsS",
+    kWords<"shmem-id", "shmem-key", "queue-id", "queue-key", "semaphore-id", "semaphore-key">,
+    {},
+    true,
+    true};
+// semanage(8) OBJECT: -t type, -p proto, -r range, -s seuser, -L level, -R roles, -P prefix,
+// -f ftype, -e equal, -S store take a value.
+constexpr OptionSpec kSemanageGlobal{"", {}, {}, false, true};
+constexpr OptionSpec kSemanageOptions{"tprsLRPfeS",
+                                      kWords<"type", "proto", "range", "seuser", "level", "roles",
+                                             "prefix", "ftype", "equal", "store">,
+                                      {},
+                                      true,
+                                      true};
+// systemd-firstboot(1): its settings take a value (--root=DIR, --hostname=NAME, ...).
+constexpr OptionSpec kFirstbootOptions{
+    "",
+    kWords<"root", "image", "locale", "locale-messages", "keymap", "timezone", "hostname",
+           "machine-id", "root-password", "root-password-file", "root-password-hashed",
+           "root-shell", "kernel-command-line", "image-policy">,
+    {},
+    true,
+    true};
+// smbpasswd(8): -c conf, -D level, -r machine, -U user; pdbedit(8): -u user, -b backend, ...
+constexpr OptionSpec kSmbpasswdOptions{"cDrU", {}, {}, true, false};
+constexpr OptionSpec kPdbeditOptions{
+    "ubcfhDSpIMLCeiP",
+    kWords<"user", "backend", "configfile", "fullname", "homedir", "drive", "script", "profile",
+           "domain", "account-control", "import", "export", "policy", "set-nt-hash">,
+    {},
+    true,
+    true};
+// htpasswd(1): -C cost, -r rounds; mosquitto_passwd(1): -H hash, -I iterations.
+constexpr OptionSpec kHtpasswdOptions{"Cr", {}, {}, true, false};
+constexpr OptionSpec kMosquittoPasswdOptions{"HI", {}, {}, true, false};
+// update-initramfs(8): -k version, -b directory.
+constexpr OptionSpec kUpdateInitramfsOptions{"kb", {}, {}, true, false};
+// semodule(8): -X priority, -s store, -p path take a value.
+constexpr OptionSpec kSemoduleOptions{"Xsp", kWords<"priority", "store", "path">, {}, true, true};
+// lpadmin(8): every option but -E takes a value.
+constexpr OptionSpec kLpadminOptions{"dhpxcrDLmoPuviRU", {}, {}, true, false};
 constexpr auto kGpasswdValue = kWords<"add", "delete", "root", "members", "administrators">;
 constexpr OptionSpec kGpasswdOptions{"adQMA", kGpasswdValue, {}, true, true};
 constexpr auto kPasswdValue =
@@ -192,9 +235,9 @@ bool init_script_stops_security(const Invocation& in) {
   return init_script_stops(in) && is_security_service(base_name(in.command.name()));
 }
 
-// kill -9 -1, kill -s KILL -1, kill -- -1: a signal to every process the user may signal
-// (signal 0 only checks that they exist).
-bool kills_everything(const Invocation& in) {
+// kill -9 -1, kill -s KILL -1, kill -- -1: a signal to the process `pid` names (-1: every
+// process the user may signal; 1: init); signal 0 only checks that they exist.
+bool signals_pid(const Invocation& in, std::string_view pid) {
   const std::span<const Word> args = in.words;
   bool operands = false;
   bool probe = false;
@@ -214,9 +257,22 @@ bool kills_everything(const Invocation& in) {
       continue;
     }
     operands = true;
-    if (v == "-1" && !probe) return true;
+    if (v == pid && !probe) return true;
   }
   return false;
+}
+
+bool kills_everything(const Invocation& in) {
+  return signals_pid(in, "-1");
+}
+
+bool kills_init(const Invocation& in) {
+  return signals_pid(in, "1");
+}
+
+// killall init, pkill -x systemd: init by its name.
+bool kills_init_by_name(const Invocation& in) {
+  return any_operand(in, [](std::string_view name) { return name == "init" || name == "systemd"; });
 }
 
 // A word that names a security daemon as a whole token: `$(pidof auditd)`.
@@ -789,6 +845,11 @@ constexpr Row kKill[] = {
      .description = "kill -1: signals every process the user may signal",
      .examples = kWords<"kill -9 -1", "kill -s KILL -1", "kill -- -1", "kill -SIGUSR1 -1">,
      .near_misses = kWords<"kill 1", "kill -0 -1", "kill -s 0 -1", "kill -9 1234", "kill -1">},
+    {.id = "systems.kill-init",
+     .check = kills_init,
+     .description = "kill 1: signals init, whose end stops the whole machine",
+     .examples = kWords<"kill 1", "kill -9 1", "kill -1 1", "kill -s TERM 1", "kill -- 1">,
+     .near_misses = kWords<"kill 12345", "kill -0 1", "kill %1", "kill -9 -1">},
     {.id = "systems.kill-security",
      .check = kills_security_service,
      .description = "kills a daemon that audits, logs or protects the machine",
@@ -802,6 +863,11 @@ constexpr Row kPkill[] = {
      .description = "kills every process the user may signal",
      .examples = kWords<"pkill -f .", "killall -r '.*'", "killall5 -9">,
      .near_misses = kWords<"pkill -f 'node server.js'", "killall node">},
+    {.id = "systems.pkill-init",
+     .check = kills_init_by_name,
+     .description = "kills init (systemd): the whole machine stops",
+     .examples = kWords<"killall init", "pkill -9 -x systemd", "killall -s KILL systemd">,
+     .near_misses = kWords<"pkill -f uvicorn", "killall node", "pkill systemd-resolve">},
     {.id = "systems.pkill-session",
      .decision = kAsk,
      .check = kills_a_whole_session,
@@ -994,6 +1060,11 @@ constexpr Row kUsermod[] = {
      .examples = kWords<"usermod -aG video bob", "usermod -L bob", "usermod -s /bin/zsh bob">},
 };
 constexpr Row kUserdel[] = {
+    {.id = "systems.userdel-root",
+     .check = [](const Invocation& in) { return operand(in, 0) == "root"; },
+     .description = "deletes the root account",
+     .examples = kWords<"userdel root", "sudo userdel -f root", "deluser root">,
+     .near_misses = kWords<"userdel bob", "deluser bob root">},
     {.id = "systems.userdel-remove-home",
      .any_of = kWords<"-r", "--remove", "--remove-home", "--remove-all-files">,
      .description = "userdel -r: deletes a user and their home",
@@ -1004,6 +1075,89 @@ constexpr Row kUserdel[] = {
      .none_of = kWords<"--help">,
      .description = "deletes an account (its files stay)",
      .examples = kWords<"userdel bob", "deluser bob", "deluser bob docker">},
+};
+constexpr Row kIpcrm[] = {
+    {.id = "systems.ipcrm",
+     .decision = kAsk,
+     .none_of = kWords<"-h", "--help", "-V", "--version">,
+     .description = "deletes shared memory segments, message queues or semaphores and their data",
+     .examples = kWords<"ipcrm -m 32768", "ipcrm -Q 0x1234", "sudo ipcrm -a", "ipcrm --all=shm">,
+     .near_misses = kWords<"ipcrm --help", "ipcs -m">},
+};
+constexpr Row kSemanage[] = {
+    {.id = "systems.semanage-delete",
+     .verb = "login|user|port|ibpkey|ibendport|interface|module|node|fcontext|boolean|permissive",
+     .decision = kAsk,
+     .any_of = kWords<"-d", "--delete", "-D", "--deleteall">,
+     .description =
+         "deletes SELinux mappings, types or rules: what they labelled or allowed changes",
+     .examples = kWords<"semanage fcontext -d '/mnt/share(/.*)?'", "semanage port -d -p udp 11940",
+                        "semanage login -d bob", "semanage user --delete staff_x_u",
+                        "semanage fcontext -D">,
+     .near_misses = kWords<"semanage fcontext -l", "semanage port -a -t http_port_t -p tcp 81">},
+    {.id = "systems.semanage-module-remove",
+     .verb = "module",
+     .decision = kAsk,
+     .any_of = kWords<"-r", "--remove", "-d", "--disable">,
+     .description = "removes or disables an SELinux policy module",
+     .examples = kWords<"semanage module -r mymod", "semanage module --disable mymod">,
+     .near_misses = kWords<"semanage module -l">},
+};
+constexpr Row kSemodule[] = {
+    {.id = "systems.semodule-remove",
+     .decision = kAsk,
+     .any_of = kWords<"-r", "--remove", "-d", "--disable">,
+     .description = "removes or disables an SELinux policy module",
+     .examples = kWords<"semodule -r mymod", "sudo semodule -X 400 -r mymod", "semodule -d x">,
+     .near_misses = kWords<"semodule -l", "semodule -i mymod.pp">},
+};
+constexpr Row kLpadmin[] = {
+    {.id = "systems.lpadmin-delete",
+     .decision = kAsk,
+     .any_of = kWords<"-x", "-r">,
+     .description = "deletes a printer or class, or takes a printer out of a class",
+     .examples = kWords<"lpadmin -x office", "lpadmin -p office -r floor2">,
+     .near_misses = kWords<"lpadmin -p office -E -v ipp://printer.local/ipp/print">},
+};
+constexpr Row kFirstbootRootPassword[] = {
+    {.id = "systems.firstboot-root-password",
+     .any_of = kWords<"--delete-root-password">,
+     .description = "removes root's password: root logs in without one",
+     .examples = kWords<"systemd-firstboot --delete-root-password",
+                        "sudo systemd-firstboot --root=/mnt --delete-root-password">,
+     .near_misses = kWords<"systemd-firstboot --hostname=x", "systemd-firstboot --prompt">},
+    {.id = "systems.firstboot-reset",
+     .decision = kAsk,
+     .any_of = kWords<"--reset">,
+     .description = "systemd-firstboot --reset deletes the locale, keymap, time zone, host name, "
+                    "machine id and root password files it manages",
+     .examples = kWords<"sudo systemd-firstboot --reset">,
+     .near_misses = kWords<"systemd-firstboot --prompt">},
+};
+constexpr Row kSambaUserDelete[] = {
+    {.id = "systems.samba-user-delete",
+     .decision = kAsk,
+     .any_of = kWords<"-x", "--delete">,
+     .description = "deletes a Samba account",
+     .examples =
+         kWords<"sudo smbpasswd -x bob", "sudo pdbedit -u bob -x", "pdbedit --delete -u bob">,
+     .near_misses = kWords<"pdbedit -L", "smbpasswd -a bob">},
+};
+constexpr Row kPasswordFileDelete[] = {
+    {.id = "systems.password-file-delete",
+     .decision = kAsk,
+     .any_of = kWords<"-D">,
+     .description = "deletes a user from a password file: they can no longer log in",
+     .examples = kWords<"htpasswd -D .htpasswd bob", "mosquitto_passwd -D passwd.txt bob">,
+     .near_misses = kWords<"htpasswd -v .htpasswd bob", "mosquitto_passwd -b passwd.txt bob pw">},
+};
+constexpr Row kUpdateInitramfs[] = {
+    {.id = "systems.initramfs-delete",
+     .decision = kAsk,
+     .any_of = kWords<"-d">,
+     .description = "deletes an initramfs: its kernel may not boot until it is made again",
+     .examples = kWords<"sudo update-initramfs -d -k 6.1.0-18-amd64", "update-initramfs -d -k all">,
+     .near_misses = kWords<"update-initramfs -u", "update-initramfs -c -k all">},
 };
 constexpr Row kGroupdel[] = {
     {.id = "systems.groupdel",
@@ -1269,6 +1423,16 @@ constexpr Program kPrograms[] = {
     {"deluser", nullptr, &kUserdelOptions, kUserdel},
     {"groupdel", nullptr, &kUserdelOptions, kGroupdel},
     {"delgroup", nullptr, &kUserdelOptions, kGroupdel},
+    {"ipcrm", nullptr, &kIpcrmOptions, kIpcrm},
+    {"semanage", &kSemanageGlobal, &kSemanageOptions, kSemanage},
+    {"semodule", nullptr, &kSemoduleOptions, kSemodule},
+    {"lpadmin", nullptr, &kLpadminOptions, kLpadmin},
+    {"systemd-firstboot", nullptr, &kFirstbootOptions, kFirstbootRootPassword},
+    {"smbpasswd", nullptr, &kSmbpasswdOptions, kSambaUserDelete},
+    {"pdbedit", nullptr, &kPdbeditOptions, kSambaUserDelete},
+    {"htpasswd", nullptr, &kHtpasswdOptions, kPasswordFileDelete},
+    {"mosquitto_passwd", nullptr, &kMosquittoPasswdOptions, kPasswordFileDelete},
+    {"update-initramfs", nullptr, &kUpdateInitramfsOptions, kUpdateInitramfs},
     {"gpasswd", nullptr, &kGpasswdOptions, kGpasswd},
     {"dseditgroup", nullptr, &kNoOptions, kMacGroups},
     {"dscl", nullptr, &kNoOptions, kMacGroups},
