@@ -86,6 +86,9 @@ Reading reading_of(const Row& row, const Invocation& in) {
     const NotableFile* secret = nullptr;
     const Disclosure disclosure = disclosure_of(in.args[k], in.place, &secret);
     reading.worst = std::max(reading.worst, disclosure);
+    if (row.operands != Operands::Listed && holds_credentials(in.args[k], in.place)) {
+      reading.worst = std::max(reading.worst, Disclosure::Sensitive);
+    }
     if (secret != nullptr && disclosure > reading.secret_kind) {
       reading.secret = secret;
       reading.secret_kind = disclosure;
@@ -261,17 +264,11 @@ bool trusted_program_name(std::string_view name) {
   return false;
 }
 
-Findings match_command(const SimpleCommand& command, const Place& place,
-                       const SimpleCommand* fed_by) {
-  Findings out;
-  const ParsedArgs none;
-  const Invocation whole{command, command.args(), command.args(), none, place, nullptr, fed_by};
-  for (const Family& family : families()) {
-    for (const Row& row : family.every_command) {
-      if (row.check != nullptr && row.check(whole)) take(row, whole, out);
-    }
-  }
-  if (command.words.empty() || !command.words[0].is_literal()) return out;
+namespace {
+
+void match_programs(const SimpleCommand& command, const Place& place, const SimpleCommand* fed_by,
+                    Findings& out) {
+  if (command.words.empty() || !command.words[0].is_literal()) return;
   const std::string_view name = base_name(command.words[0].value);
   const auto programs = find_programs(name);
   // Wrappers and interpreters are known too: what they run is judged as an inner line.
@@ -290,6 +287,22 @@ Findings match_command(const SimpleCommand& command, const Place& place,
                   out);
   }
   if (!out.known && names_destroying_verb(command)) raise_floor(out, Finding::of(kDestroyingVerb));
+}
+
+}  // namespace
+
+Findings match_command(const SimpleCommand& command, const Place& place,
+                       const SimpleCommand* fed_by) {
+  Findings out;
+  match_programs(command, place, fed_by, out);
+  // After the program's rows: of two floors as strict, the program's own names the command.
+  const ParsedArgs none;
+  const Invocation whole{command, command.args(), command.args(), none, place, nullptr, fed_by};
+  for (const Family& family : families()) {
+    for (const Row& row : family.every_command) {
+      if (row.check != nullptr && row.check(whole)) take(row, whole, out);
+    }
+  }
   return out;
 }
 

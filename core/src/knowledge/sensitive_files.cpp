@@ -34,12 +34,13 @@ constexpr NotableFile kNotableFiles[] = {
      "~/.azure/msal_token_cache.json"},
     {"secrets.kube-config", A::Home, "{.kube,.kube/config*}", R::Credential,
      "Kubernetes credentials", "~/.kube/config"},
-    {"secrets.docker-config", A::Home, ".docker/config.json", R::Credential,
+    {"secrets.docker-config", A::Home, "{.docker,.docker/config.json}", R::Credential,
      "container registry credentials", "~/.docker/config.json"},
     {"secrets.git-credentials", A::Home, "{.git-credentials,.config/git/credentials}",
      R::Credential, "stored git passwords and tokens", "~/.git-credentials"},
     {"secrets.forge-token", A::Home,
-     "{.config/gh/hosts.yml,.config/glab-cli/config.yml,.config/hub,.config/tea/config.yml}",
+     "{.config/gh,.config/gh/hosts.yml,.config/glab-cli,.config/glab-cli/config.yml,.config/hub,"
+     ".config/tea,.config/tea/config.yml}",
      R::Credential, "a forge's access token", "~/.config/gh/hosts.yml"},
     {"secrets.netrc", A::Anywhere, "{.netrc,_netrc}", R::Credential, "machine logins and passwords",
      "~/.netrc"},
@@ -487,7 +488,30 @@ bool leaves_out_dot_names(std::string_view pattern, std::string_view path) {
   }
 }
 
-// A word with wildcards names a notable file when it can match the file's example.
+// One path a wildcard pattern matches: each wildcard taken as one ordinary letter, each
+// set as its first member ("~/.gnupg/private-keys-v1.d/*" -> ".../x").
+std::string one_match_of(std::string_view pattern) {
+  std::string out;
+  for (std::size_t p = 0; p < pattern.size(); ++p) {
+    const char c = pattern[p];
+    if (c == '*' || c == '?') {
+      if (out.empty() || out.back() != 'x') out += 'x';
+      while (p + 1 < pattern.size() && pattern[p + 1] == '*') ++p;
+    } else if (c == '[') {
+      const std::size_t close = pattern.find(']', p + 2);
+      if (close == kNone) return out + std::string(pattern.substr(p));
+      const bool negated = pattern[p + 1] == '!' || pattern[p + 1] == '^';
+      out += negated ? 'x' : pattern[p + 1];
+      p = close;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// A word with wildcards names a notable file when it can match the file's example, or when
+// what it matches lies where the file's pattern reaches.
 NotableMatch find_matchable(std::string_view pattern, const Place& place, RoleMask wanted) {
   NotableMatch found;
   RoleMask seen = 0;
@@ -496,9 +520,42 @@ NotableMatch find_matchable(std::string_view pattern, const Place& place, RoleMa
     const auto example = shell::resolve_path(file.example, place);
     if (!example || !wildcard_match(pattern, *example)) continue;
     if (leaves_out_dot_names(pattern, *example)) continue;
-    if (take(found, role_at(file, *example, true, place), file, wanted, seen)) break;
+    if (take(found, role_at(file, *example, true, place), file, wanted, seen)) return found;
+  }
+  const std::string instance = one_match_of(pattern);
+  const NotableMatch named = find_named(instance, true, place, wanted);
+  for (std::size_t role = 0; role < found.by_role.size(); ++role) {
+    if (found.by_role[role] == nullptr) found.by_role[role] = named.by_role[role];
   }
   return found;
+}
+
+// Whether the path `head` + `tail` lies below `folder` (no trailing slash but for "/").
+bool joined_lies_below(std::string_view head, std::string_view tail, std::string_view folder) {
+  if (folder == "/") return !head.empty() && head[0] == '/';
+  const std::size_t total = head.size() + tail.size();
+  if (total <= folder.size() + 1) return false;
+  const auto at = [&](std::size_t i) { return i < head.size() ? head[i] : tail[i - head.size()]; };
+  for (std::size_t i = 0; i < folder.size(); ++i) {
+    if (at(i) != folder[i]) return false;
+  }
+  return at(folder.size()) == '/';
+}
+
+// A folder that holds credentials: reading it whole (grep -r, cp -r, tar) reads them.
+bool holds_credentials(std::string_view folder, const Place& place) {
+  while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+  if (folder.empty()) return false;
+  for (const NotableFile& file : kNotableFiles) {
+    if (file.role != FileRole::Credential || file.anchor == Anchor::Anywhere) continue;
+    const std::string_view example = file.example;
+    if (example.starts_with("~/")) {
+      if (place.home && joined_lies_below(*place.home, example.substr(1), folder)) return true;
+    } else if (joined_lies_below(example, {}, folder)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 NotableMatch path_roles(std::string_view path, const Place& place, RoleMask wanted) {
@@ -554,6 +611,11 @@ const NotableFile* notable_name(std::string_view pattern, FileRole role) {
     if (file.anchor == Anchor::Anywhere && matches_anywhere(file, pattern)) return &file;
   }
   return nullptr;
+}
+
+bool holds_credentials(const Word& word, const Place& place) {
+  const auto resolved = shell::resolve_word(word, place);
+  return resolved && holds_credentials(*resolved, place);
 }
 
 Disclosure disclosure_of(const Word& word, const Place& place, const NotableFile** secret) {
