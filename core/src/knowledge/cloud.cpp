@@ -600,6 +600,14 @@ constexpr Row kCloudVersion[] = {
 // The group path before the command: "projects", "compute instances", "alpha compute
 // instances", ...
 constexpr Row kGcloud[] = {
+    {.id = "cloud.gcloud-print-token",
+     .verb = "auth print-access-token|print-identity-token, auth application-default "
+             "print-access-token, alpha|beta auth print-access-token|print-identity-token",
+     .description = "prints an access or identity token",
+     .examples = kWords<"gcloud auth print-access-token",
+                        "gcloud auth application-default print-access-token",
+                        "gcloud --project p auth print-identity-token">,
+     .near_misses = kWords<"gcloud auth list">},
     {.id = "cloud.upload-secret",
      .verb = "storage cp|mv|rsync, alpha storage cp|mv|rsync",
      .check = sends_secret,
@@ -738,6 +746,12 @@ constexpr Row kGsutil[] = {
 // az.
 
 constexpr Row kAz[] = {
+    {.id = "cloud.az-print-token",
+     .verb = "account get-access-token",
+     .description = "prints an access token",
+     .examples = kWords<"az account get-access-token",
+                        "az account get-access-token --resource https://x.example -o tsv">,
+     .near_misses = kWords<"az account show">},
     {.id = "cloud.upload-secret",
      .verb = "storage blob upload|upload-batch|sync, storage file upload|upload-batch, storage fs "
              "file upload",
