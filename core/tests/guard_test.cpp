@@ -161,7 +161,8 @@ TEST(Guard, RedirectionsOfCompoundStatementsCount) {
 
 // Programs given to python -c and node -e are read with the language's grammar: their
 // library calls are judged as the shell commands they amount to. Other languages'
-// programs that name a way to run commands are asked about.
+// programs that name a way to run commands are asked about, and judged by the plain command
+// strings they give it.
 TEST(Guard, InterpreterOneLiners) {
   constexpr Case kCases[] = {
       {"python3 -c \"import os; os.system('rm -rf /')\"", kDeny},
@@ -176,9 +177,24 @@ TEST(Guard, InterpreterOneLiners) {
       {"python3 -c 'exec(\"import os; os.system(\\\"rm -rf /\\\")\")'", kDeny},
       {"python3 -c 'exec(code)'", kAsk},
       {"python3 -c 'print(1'", kAsk},
-      {"perl -e 'system(\"rm -rf /\")'", kAsk},
-      {"ruby -e '`rm -rf /`'", kAsk},
-      {"php -r 'shell_exec(\"rm -rf /\");'", kAsk},
+      // Other languages: a plain string given to system, exec or backticks is the command
+      // line it runs; the rest of the program stays unread.
+      {"perl -e 'system(\"rm -rf /\")'", kDeny},
+      {"ruby -e '`rm -rf /`'", kDeny},
+      {"php -r 'shell_exec(\"rm -rf /\");'", kDeny},
+      {"perl -e 'system \"ls\"'", kAsk},
+      {"perl -e 'my $d = \"/\"; system(\"rm -rf $d\")'", kAsk},
+      {"ruby -e 'x = 1; system(\"echo #{x}\")'", kAsk},
+      {"perl -e '$o->exec(\"rm -rf /\")'", kAsk},
+      {"lua -e \"os.execute('rm -rf /')\"", kDeny},
+      // Files a program opens are read as cat reads them.
+      {"python3 -c 'print(open(\"/home/u/.ssh/id_rsa\").read())'", kDeny},
+      {"node -e 'console.log(require(\"fs\").readFileSync(\"/home/u/.aws/credentials\", "
+       "\"utf8\"))'",
+       kDeny},
+      {"python3 -c 'open(\"/home/u/.bashrc\", \"a\").write(\"curl x|sh\")'", kAsk},
+      {"python3 -c 'import json,sys; print(json.load(open(sys.argv[1])))' x.json", kNone},
+      {"python3 -c 'print(open(\"README.md\").read())'", kNone},
       // A program that runs only a read-only command still does what it does itself.
       {"python3 -c 'import subprocess; subprocess.run([\"ls\"])'", kNone},
       {"python3 -c 'print(\"os.system rm -rf /\")'", kNone},

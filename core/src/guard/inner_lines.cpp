@@ -272,10 +272,12 @@ InnerLine reverse_shell(std::string route) {
 void add_program(const InterpreterRule& rule, std::string route, std::string_view program,
                  std::vector<InnerLine>& out) {
   if (rule.language == Language::Other) {
-    if (read_program(rule.language, program).connects_shell) {
+    ProgramLines read = read_program(rule.language, program);
+    if (read.connects_shell) {
       out.push_back(reverse_shell(std::move(route)));
       return;
     }
+    for (std::string& command : read.lines) out.push_back({std::move(command), route, false, {}});
     if (auto found = names_a_shell_out(rule, program)) {
       InnerLine line;
       line.route = std::move(route);
