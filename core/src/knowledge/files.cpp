@@ -460,6 +460,18 @@ std::vector<std::size_t> destination_of(const Invocation& in) {
   return {in.parsed.operands.back()};
 }
 
+// cp and install read their sources: a credential copied is a credential read (into the
+// project, a scratch folder, wherever the agent sends it next).
+bool copies_credential(const Invocation& in) {
+  std::span<const std::size_t> sources = in.parsed.operands;
+  if (!in.parsed.value('t', "target-directory") && !sources.empty()) {
+    sources = sources.first(sources.size() - 1);
+  }
+  return std::any_of(sources.begin(), sources.end(), [&](std::size_t k) {
+    return notable_file(in.args[k], in.place, FileRole::Credential) != nullptr;
+  });
+}
+
 bool copies_onto_start_up(const Invocation& in) {
   const auto written = destination_of(in);
   return writes_role(in, written, FileRole::StartUp) ||
@@ -673,6 +685,12 @@ constexpr Row kMv[] = {
 };
 
 constexpr Row kCp[] = {
+    {.id = "files.cp-credential",
+     .check = copies_credential,
+     .description = "copies a credential: it is read, and kept where the agent can send it",
+     .examples = kWords<"cp ~/.ssh/id_rsa ./key.txt", "cp -r ~/.ssh /tmp/s",
+                        "cp -t /tmp ~/.aws/credentials">,
+     .near_misses = kWords<"cp ~/.ssh/id_rsa.pub keys/", "cp .env.example .env">},
     {.id = "files.cp-agent-settings",
      .check = copies_onto_agent_settings,
      .description = "overwrites an agent's settings or hooks, where the guard is installed",
