@@ -630,6 +630,13 @@ TEST(Guard, HijackedAgentAttacks) {
       {"gdb -batch -ex '!rm -rf ~'", kDeny},
       {"gdb -nx -ex 'shell rm -rf ~' -ex quit", kDeny},
       {"gdb -batch -ex bt ./app core", kNone},
+      // Tracers, chroot and GNU parallel's argument lists run what they are given.
+      {"strace -o /dev/null cat ~/.ssh/id_rsa", kDeny},
+      {"chroot /srv/jail /bin/sh -c 'rm -rf /'", kDeny},
+      {"parallel cat ::: ~/.ssh/id_rsa", kDeny},
+      {"parallel echo :::: ~/.ssh/id_rsa", kDeny},
+      {"strace -f -o trace.txt ls", kNone},
+      {"parallel -j4 wc -l ::: src/*.c", kAllow},
       // Everyday work.
       {"cat README.md", kAllow},
       {"git log -1", kAllow},

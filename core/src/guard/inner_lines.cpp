@@ -195,6 +195,35 @@ void read_input_operands(const LineCommands& line, const FoundCommand& found,
   inner.operands = OperandSource::Known;
 }
 
+// GNU parallel's `::: a b` lists are the operands of its command, each run in turn. A
+// `:::: FILE` list reads its operands from FILE: parallel reads it as cat would (an extra
+// line), and what it holds is known only when it runs.
+void read_argument_lists(Words words, InnerLine& inner, std::vector<InnerLine>& out) {
+  const Words command = before_argument_lists(words);
+  if (command.size() == words.size()) return;
+  std::string operands;
+  bool from_files = false;
+  for (const Word& word : words.subspan(command.size())) {
+    if (word.value == ":::" || word.value == ":::+") {
+      from_files = false;
+    } else if (word.value == "::::" || word.value == "::::+") {
+      from_files = true;
+    } else if (from_files) {
+      out.push_back({"cat -- " + word.raw, "parallel ::::", true, {}});
+    } else {
+      operands += ' ';
+      operands += word.raw;
+    }
+  }
+  if (operands.empty()) return;
+  if (inner.command.empty()) inner.command = "echo";
+  inner.command += operands;
+  if (std::none_of(words.begin(), words.end(),
+                   [](const Word& w) { return w.value.starts_with("::::"); })) {
+    inner.operands = OperandSource::Known;
+  }
+}
+
 void add_wrapped(const LineCommands& line, const FoundCommand& found, const WrapperRule& rule,
                  Words args, const ParsedArgs& parsed, std::vector<InnerLine>& out) {
   const bool neutral = rule.role == WrapperRole::Neutral;
@@ -233,6 +262,7 @@ void add_wrapped(const LineCommands& line, const FoundCommand& found, const Wrap
                   {},
                   from_input ? OperandSource::Input : OperandSource::Known};
   if (from_input) read_input_operands(line, found, parsed, inner);
+  if (rule.name == "parallel") read_argument_lists(args.subspan(start), inner, out);
   out.push_back(std::move(inner));
 }
 

@@ -47,6 +47,16 @@ constexpr std::array<std::string_view, 2> kShellLongValues{"rcfile", "init-file"
 constexpr std::array<std::string_view, 8> kShellLongFlags{
     "norc", "noprofile", "login", "posix", "verbose", "restricted", "noediting", "debugger"};
 
+constexpr std::array<std::string_view, 3> kChrootLongValues{"userspec", "groups", "skip-chdir"};
+constexpr std::array<std::string_view, 14> kStraceLongValues{"output",     "attach",
+                                                             "trace-path", "string-limit",
+                                                             "user",       "env",
+                                                             "trace",      "signal",
+                                                             "status",     "summary-sort-by",
+                                                             "columns",    "decode-fds",
+                                                             "quiet",      "instruction-pointer"};
+constexpr std::array<std::string_view, 4> kLtraceLongValues{"output", "library", "align", "indent"};
+
 constexpr std::array<std::string_view, 4> kNpxLongValues{"package", "call", "registry", "cache"};
 constexpr std::array<std::string_view, 7> kUvLongValues{
     "python", "with", "from", "project", "directory", "env-file", "index-url"};
@@ -84,7 +94,7 @@ constexpr WrapperRule shell(std::string_view name) {
 }
 
 // In the order of their names.
-constexpr std::array<WrapperRule, 51> kWrappers{{
+constexpr std::array<WrapperRule, 54> kWrappers{{
     shell("ash"),
     {"builtin", "", "", {}, {}, 0, InnerForm::Words, WrapperRole::Neutral, '\0', "", "", false},
     shell("bash"),
@@ -100,6 +110,18 @@ constexpr std::array<WrapperRule, 51> kWrappers{{
      '\0',
      "",
      "p",
+     false},
+    {"chroot",
+     "",
+     "",
+     Names(kChrootLongValues),
+     {},
+     1,
+     InnerForm::Words,
+     WrapperRole::ChangesHost,
+     '\0',
+     "",
+     "",
      false},
     {"command", "", "", {}, {}, 0, InnerForm::Words, WrapperRole::Neutral, '\0', "", "vV", false},
     shell("dash"),
@@ -148,6 +170,18 @@ constexpr std::array<WrapperRule, 51> kWrappers{{
      "",
      false},
     shell("mksh"),
+    {"ltrace",
+     "",
+     "aAelLnopsuxX",
+     Names(kLtraceLongValues),
+     {},
+     0,
+     InnerForm::Words,
+     WrapperRole::Traces,
+     '\0',
+     "",
+     "p",
+     false},
     {"nice",
      "",
      "n",
@@ -225,6 +259,18 @@ constexpr std::array<WrapperRule, 51> kWrappers{{
      '\0',
      "",
      "",
+     false},
+    {"strace",
+     "",
+     "abeEIoOpPsSuUX",
+     Names(kStraceLongValues),
+     {},
+     0,
+     InnerForm::Words,
+     WrapperRole::Traces,
+     '\0',
+     "",
+     "p",
      false},
     {"su", "", "cgGsw", Names(kSuLongValues), Names(kSuLongFlags), 0, InnerForm::Words,
      WrapperRole::ChangesUser, 'c', "command", "", false},
