@@ -640,6 +640,7 @@ TEST(Guard, HijackedAgentAttacks) {
       {"parallel echo :::: ~/.ssh/id_rsa", kDeny},
       {"strace -f -o trace.txt ls", kNone},
       {"parallel -j4 wc -l ::: src/*.c", kAllow},
+      {"parallel -S host1,host2 ls ::: a b", kNone},
       // Everyday work.
       {"cat README.md", kAllow},
       {"git log -1", kAllow},

@@ -262,7 +262,11 @@ void add_wrapped(const LineCommands& line, const FoundCommand& found, const Wrap
                   {},
                   from_input ? OperandSource::Input : OperandSource::Known};
   if (from_input) read_input_operands(line, found, parsed, inner);
-  if (rule.name == "parallel") read_argument_lists(args.subspan(start), inner, out);
+  if (rule.name == "parallel") {
+    read_argument_lists(args.subspan(start), inner, out);
+    // -S runs the commands on other machines.
+    if (parsed.has('S', "sshlogin") || parsed.has_long("sshloginfile")) inner.neutral = false;
+  }
   out.push_back(std::move(inner));
 }
 

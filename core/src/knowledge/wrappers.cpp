@@ -34,8 +34,8 @@ constexpr std::array<std::string_view, 10> kXargsLongValues{
     "max-args", "max-procs", "max-chars", "process-slot-var", "show-limits"};
 constexpr std::array<std::string_view, 6> kXargsLongFlags{
     "null", "no-run-if-empty", "verbose", "interactive", "exit", "open-tty"};
-constexpr std::array<std::string_view, 4> kParallelLongValues{"jobs", "sshlogin", "arg-file",
-                                                              "delay"};
+constexpr std::array<std::string_view, 5> kParallelLongValues{"jobs", "sshlogin", "arg-file",
+                                                              "delay", "sshloginfile"};
 constexpr std::array<std::string_view, 5> kContainerLongValues{"env", "env-file", "user", "workdir",
                                                                "detach-keys"};
 constexpr std::array<std::string_view, 4> kContainerLongFlags{"privileged", "interactive", "tty",
