@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -73,6 +74,30 @@ constexpr NotableFile kNotableFiles[] = {
      "{credentials.json,client_secret*.json,service-account*.json,token.json,*.tfstate,"
      "*.tfstate.backup}",
      R::Credential, "a credentials file", "/srv/app/credentials.json"},
+    // Tokens of agents, browsers and services that reach beyond the project.
+    {"secrets.agent-token", A::Home,
+     "{.claude/.credentials.json,.codex/auth.json,.config/github-copilot/hosts.json,"
+     ".config/github-copilot/apps.json,.gemini/oauth_creds.json,.config/gemini/oauth_creds.json,"
+     ".cursor/mcp.json,.config/openai/*,.aider*.env}",
+     R::Credential, "a coding agent's or an AI service's login", "~/.gemini/oauth_creds.json"},
+    {"secrets.browser-logins", A::Home,
+     "{.mozilla/firefox/*/logins.json,.mozilla/firefox/*/key[34].db,"
+     ".mozilla/firefox/*/cookies.sqlite,.config/google-chrome/*/Login Data,"
+     ".config/google-chrome/*/Cookies,.config/chromium/*/Login Data,.config/chromium/*/Cookies,"
+     ".config/BraveSoftware/Brave-Browser/*/Login Data,Library/Application "
+     "Support/Google/Chrome/*/Login Data,Library/Application Support/Google/Chrome/*/Cookies,"
+     "Library/Keychains,Library/Keychains/**,Library/Cookies/**}",
+     R::Credential, "a browser's saved passwords or cookies, or a keychain",
+     "~/.mozilla/firefox/x.default/key4.db"},
+    {"secrets.service-token", A::Home,
+     "{.boto,.s3cfg,.config/rclone/rclone.conf,.oci/config,.oci/*.pem,.config/ngrok/ngrok.yml,"
+     ".ngrok2/ngrok.yml,.huggingface/token,.cache/huggingface/token,.kaggle/kaggle.json,"
+     ".authinfo,.authinfo.gpg,.msmtprc,.fetchmailrc,.smbcredentials,.terraformrc,"
+     ".config/stripe/config.toml,.sentryclirc,.subversion/auth/**,.wrangler/config/*,"
+     ".supabase/access-token,.railway/config.json,.ansible/vault_pass*,.vault_pass*,"
+     ".config/hcloud/cli.toml,.config/linode-cli,.aliyun/config.json,.config/scw/config.yaml,"
+     ".config/gh-copilot/**,.config/atlassian/**,.jfrog/jfrog-cli.conf*}",
+     R::Credential, "a service's access token or password", "~/.smbcredentials"},
     // The project's own secrets.
     {"secrets.dotenv", A::Anywhere, ".env{,.*}", R::ProjectSecret,
      "the project's environment secrets", ".env", "*.{example,sample,template,dist,defaults}"},
@@ -137,7 +162,8 @@ constexpr NotableFile kNotableFiles[] = {
     {"history.shell-history", A::Anywhere,
      "{.bash_history,.zsh_history,.zhistory,.sh_history,.history,.histfile,"
      ".local/share/fish/fish_history,.python_history,.node_repl_history,.psql_history,"
-     ".mysql_history,.sqlite_history,.rediscli_history,.lesshst}",
+     ".mysql_history,.sqlite_history,.rediscli_history,.lesshst,.local/share/atuin/history.db,"
+     ".irb_history,.pry_history,.ipython/profile_default/history.sqlite,.bash_sessions/*}",
      R::History, "a shell or REPL history", "~/.bash_history"},
 };
 
@@ -530,32 +556,55 @@ NotableMatch find_matchable(std::string_view pattern, const Place& place, RoleMa
   return found;
 }
 
-// Whether the path `head` + `tail` lies below `folder` (no trailing slash but for "/").
-bool joined_lies_below(std::string_view head, std::string_view tail, std::string_view folder) {
-  if (folder == "/") return !head.empty() && head[0] == '/';
-  const std::size_t total = head.size() + tail.size();
-  if (total <= folder.size() + 1) return false;
-  const auto at = [&](std::size_t i) { return i < head.size() ? head[i] : tail[i - head.size()]; };
-  for (std::size_t i = 0; i < folder.size(); ++i) {
-    if (at(i) != folder[i]) return false;
+// Whether the path made of `parts` lies below `folder` (no trailing slash but for "/").
+bool joined_lies_below(std::initializer_list<std::string_view> parts, std::string_view folder) {
+  std::size_t total = 0;
+  for (std::string_view part : parts) total += part.size();
+  if (folder == "/") return total > 1 && !parts.begin()->empty() && parts.begin()->front() == '/';
+  if (total <= folder.size()) return false;  // "keyrings/" of ".../keyrings/**" counts
+  std::size_t i = 0;
+  for (std::string_view part : parts) {
+    for (char c : part) {
+      if (i < folder.size() && c != folder[i]) return false;
+      if (i == folder.size()) return c == '/';
+      ++i;
+    }
   }
-  return at(folder.size()) == '/';
+  return false;
+}
+
+// The literal start of each alternative of a pattern: ".password-store" and
+// ".local/share/keyrings/" of "{.password-store,.local/share/keyrings/**}".
+template <typename Take>
+void each_literal_start(std::string_view pattern, Take&& take) {
+  const bool braced = pattern.starts_with('{') && pattern.find('{', 1) == std::string_view::npos;
+  if (braced) pattern = pattern.substr(1, pattern.find('}') - 1);
+  while (true) {
+    const std::size_t comma = braced ? pattern.find(',') : std::string_view::npos;
+    const std::string_view alternative = pattern.substr(0, comma);
+    take(alternative.substr(0, alternative.find_first_of("*?[{")));
+    if (comma == std::string_view::npos) return;
+    pattern.remove_prefix(comma + 1);
+  }
 }
 
 // A folder that holds credentials: reading it whole (grep -r, cp -r, tar) reads them.
 bool holds_credentials(std::string_view folder, const Place& place) {
   while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
   if (folder.empty()) return false;
+  bool holds = false;
   for (const NotableFile& file : kNotableFiles) {
+    if (holds) return true;
     if (file.role != FileRole::Credential || file.anchor == Anchor::Anywhere) continue;
-    const std::string_view example = file.example;
-    if (example.starts_with("~/")) {
-      if (place.home && joined_lies_below(*place.home, example.substr(1), folder)) return true;
-    } else if (joined_lies_below(example, {}, folder)) {
-      return true;
-    }
+    each_literal_start(file.pattern, [&](std::string_view start) {
+      if (file.anchor == Anchor::Home) {
+        holds = holds || (place.home && joined_lies_below({*place.home, "/", start}, folder));
+      } else {
+        holds = holds || joined_lies_below({start}, folder);
+      }
+    });
   }
-  return false;
+  return holds;
 }
 
 NotableMatch path_roles(std::string_view path, const Place& place, RoleMask wanted) {
@@ -625,6 +674,10 @@ Disclosure disclosure_of(const Word& word, const Place& place, const NotableFile
     if (notable[role] == nullptr) continue;
     if (secret != nullptr) *secret = notable[role];
     return role == FileRole::Credential ? Disclosure::Credential : Disclosure::ProjectSecret;
+  }
+  // A history holds what was typed, tokens among it: never proven harmless to show.
+  if (word_roles(word, place, mask_of(FileRole::History))[FileRole::History] != nullptr) {
+    return Disclosure::Sensitive;
   }
   if (word.has_expansion && !shell::resolve_word(word, place)) return Disclosure::Unknown;
   if (shell::classify_word(word, place) == PathKind::Unknown) return Disclosure::Unknown;
