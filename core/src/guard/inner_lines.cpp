@@ -305,6 +305,19 @@ InnerLine reverse_shell(std::string route) {
 // here that names such a call is asked about.
 void add_program(const InterpreterRule& rule, std::string route, std::string_view program,
                  std::vector<InnerLine>& out) {
+  // `python3 -c "$(curl -s URL)"`: the program is another command's output. (A backquote
+  // starts a Perl or Ruby program that runs a command: it is read below.)
+  const std::size_t start = program.find_first_not_of(" \t\n");
+  if (start != std::string_view::npos && program.substr(start).starts_with("$(")) {
+    InnerLine unknown;
+    unknown.route = std::move(route);
+    unknown.unreadable = "runs a program read from another command's output";
+    if (knowledge::starts_with_download(program.substr(start + 2))) {
+      unknown.decided_by = &knowledge::kDownloadRun;
+    }
+    out.push_back(std::move(unknown));
+    return;
+  }
   if (rule.language == Language::Other) {
     ProgramLines read = read_program(rule.language, program);
     if (read.connects_shell) {
@@ -643,6 +656,11 @@ std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index) 
   }
   if ((name == "source" || name == ".") && !args.empty() && is_process_substitution(args[0])) {
     out.push_back(script_from_substitution(args[0], std::string(name) + " <(...)"));
+    return out;
+  }
+  if ((name == "source" || name == ".") && !args.empty() &&
+      (args[0].value == "/dev/stdin" || args[0].value == "-")) {
+    add_standard_input(line, found, name, out);
     return out;
   }
   if (const InterpreterRule* interpreter = find_interpreter(name)) {

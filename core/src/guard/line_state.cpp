@@ -162,9 +162,8 @@ void LineState::record_download(const SimpleCommand& command) {
   std::optional<std::string_view> output =
       tool == "curl" ? parsed.value('o', "output") : parsed.value('O', "output-document");
   std::string_view url;
-  for (std::size_t k : parsed.operands) {
-    if (args[k].value.find("://") != std::string::npos) url = args[k].value;
-  }
+  // Every operand is a URL, with or without its scheme.
+  for (std::size_t k : parsed.operands) url = args[k].value;
   std::string file;
   const bool remote_name = tool == "wget" || parsed.has('O', "remote-name");
   if (output) {
@@ -291,7 +290,11 @@ void LineState::record_writes(const SimpleCommand& command) {
       }
     }
     if (content && content->size() > kMaxContentBytes) content.reset();
-    add_written({*path, std::move(content), false});
+    // `curl -s URL > x.sh`: what the download prints.
+    const bool downloaded =
+        redirect.fd.value_or(1) == 1 &&
+        knowledge::pipe_source(command, places_.front()) == knowledge::PipeSource::Download;
+    add_written({*path, std::move(content), downloaded});
   }
 }
 
