@@ -405,8 +405,14 @@ void add_interpreter(const LineCommands& line, const FoundCommand& found,
   const ParsedArgs parsed = parse_args(args, spec_of(rule));
   for (const Option& option : parsed.options) {
     if (!is_code_option(rule, option)) continue;
-    // A short program option takes the next word when the cluster ends with it.
+    // A short program option takes the rest of its word (`-e'CODE'`, `-ne'CODE'`), or the
+    // next word when the cluster ends with it.
     std::optional<std::string_view> program = option.value;
+    if (!program && !option.is_long) {
+      const std::string_view word = args[option.word].value;
+      const std::size_t at = word.starts_with('-') ? word.find(option.name, 1) : word.npos;
+      if (at != word.npos && at + 1 < word.size()) program = word.substr(at + 1);
+    }
     if (!program && option.word + 1 < args.size()) program = args[option.word + 1].value;
     if (!program) continue;
     add_program(rule,
