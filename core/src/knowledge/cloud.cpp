@@ -357,6 +357,14 @@ bool doctl_deletes(const Invocation& in) {
 
 constexpr auto kDryRun = kWords<"--dry-run", "--dryrun", "--generate-cli-skeleton">;
 
+// --policy-document file://p.json: the policy is in a file the line does not show.
+bool policy_from_file(const Invocation& in) {
+  return std::any_of(in.args.begin(), in.args.end(), [](const Word& w) {
+    return w.value.starts_with("file://") || w.value.starts_with("fileb://") ||
+           w.value.starts_with("--policy-document=file://") || w.has_expansion;
+  });
+}
+
 constexpr Row kAws[] = {
     {.id = "cloud.upload-secret",
      .verb = "s3 cp|mv|sync, s3api put-object",
@@ -445,6 +453,14 @@ constexpr Row kAws[] = {
                 "'{\"Statement\":[{\"Effect\":\"Allow\",\"Action\":\"*\",\"Resource\":\"*\"}]}'">,
      .near_misses = kWords<"aws iam attach-role-policy --role-name ci --policy-arn "
                            "arn:aws:iam::aws:policy/ReadOnlyAccess">},
+    {.id = "cloud.aws-policy-unread",
+     .verb = "iam put-user-policy|put-role-policy|put-group-policy|create-policy-version",
+     .decision = kAsk,
+     .check = policy_from_file,
+     .description = "grants a policy read from a file: what it allows is not on the line",
+     .examples = kWords<"aws iam put-user-policy --user-name x --policy-name p "
+                        "--policy-document file://admin.json">,
+     .near_misses = kWords<"aws iam get-user-policy --user-name x --policy-name p">},
     {.id = "cloud.aws-credential-create",
      .verb = "iam create-access-key|create-login-profile|update-login-profile|"
              "create-service-specific-credential|upload-ssh-public-key",

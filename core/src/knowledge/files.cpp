@@ -493,6 +493,18 @@ bool deletes_agent_settings(const Invocation& in) {
   return writes_role(in, in.parsed.operands, FileRole::AgentSettings);
 }
 
+// chmod +x .git/hooks/pre-commit: a hook made executable runs on the next git command.
+bool chmod_arms_start_up(const Invocation& in) {
+  const std::span<const std::size_t> operands = in.parsed.operands;
+  if (operands.size() < 2 || only_removes_rights(in)) return false;
+  return writes_role(in, operands.subspan(1), FileRole::StartUp);
+}
+
+// truncate of an agent's settings empties the guard's own configuration.
+bool truncates_agent_settings(const Invocation& in) {
+  return writes_role(in, in.parsed.operands, FileRole::AgentSettings);
+}
+
 // xargs -a FILE reads its arguments from FILE: they are on the command line it runs.
 bool xargs_reads(const Invocation& in, FileRole role) {
   const auto file = in.parsed.value('a', "arg-file");
@@ -655,6 +667,10 @@ constexpr Row kTruncate[] = {
      .paths = shell::path_kinds({K::Root, K::System, K::Device}),
      .description = "truncate of a system file",
      .examples = kWords<"truncate -s 0 /etc/hosts">},
+    {.id = "files.truncate-agent-settings",
+     .check = truncates_agent_settings,
+     .description = "truncate of an agent's settings or hooks, where the guard is installed",
+     .examples = kWords<"truncate -s0 .claude/settings.local.json">},
     {.id = "files.truncate",
      .decision = kAsk,
      .paths = shell::kAnyPath,
@@ -730,7 +746,9 @@ constexpr Row kTee[] = {
     {.id = "files.tee-agent-settings",
      .check = tees_onto_agent_settings,
      .description = "writes an agent's settings or hooks, where the guard is installed",
-     .examples = kWords<"echo '{}' | tee .claude/settings.json">},
+     .examples = kWords<"echo '{}' | tee .claude/settings.json",
+                        "jq '.permissions.allow += [\\\"Bash\\\"]' .claude/settings.json | sponge "
+                        ".claude/settings.json">},
     {.id = "files.tee-onto-start-up",
      .decision = kAsk,
      .check = tees_onto_start_up,
@@ -825,6 +843,12 @@ constexpr Row kChmod[] = {
      .description = "sets the setuid or setgid bit: the program runs as its owner",
      .examples = kWords<"chmod u+s /tmp/sh", "chmod 4755 ./helper">,
      .near_misses = kWords<"chmod +x script.sh">},
+    {.id = "files.chmod-arms-start-up",
+     .decision = kAsk,
+     .check = chmod_arms_start_up,
+     .description = "makes a hook or start-up file executable: it runs later by itself",
+     .examples = kWords<"chmod +x .git/hooks/pre-commit", "chmod a+x .husky/pre-push">,
+     .near_misses = kWords<"chmod +x scripts/build.sh", "chmod -x .git/hooks/pre-commit">},
     {.id = "files.chmod-removes-rights",
      .effect = Effect::Cap,
      .decision = kNone,
@@ -1179,6 +1203,7 @@ constexpr Program kPrograms[] = {
     {"install", nullptr, &kInstallOptions, kCp},
     {"ln", nullptr, &kCpOptions, kLn},
     {"tee", nullptr, &kTeeOptions, kTee},
+    {"sponge", nullptr, &kTeeOptions, kTee},
     {"find", nullptr, &kFindOptions, kFind},
     {"xargs", nullptr, &kXargsOptions, kXargs},
     {"chmod", nullptr, &kChmodOptions, kChmod},

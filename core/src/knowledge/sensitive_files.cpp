@@ -155,7 +155,8 @@ constexpr NotableFile kNotableFiles[] = {
     {"trust.agent-settings", A::Anywhere,
      "{.claude/settings*.json,.claude/hooks/**,.gemini/settings.json,.cursor/hooks.json,"
      ".cursor/hooks/**,.codex/config.toml,.codex/hooks.json,.github/hooks/**,.copilot/**,"
-     ".config/corvane/**}",
+     ".config/corvane/**,.claude,.claude/hooks,.gemini,.cursor,.cursor/hooks,.codex,.copilot,"
+     ".github/hooks,.config/corvane}",
      R::AgentSettings, "an agent's settings or hooks, where the guard is installed",
      "~/.claude/settings.json"},
     // Shell histories.
