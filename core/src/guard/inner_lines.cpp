@@ -6,6 +6,7 @@
 #include "guard/programs.h"
 #include "knowledge/flows.h"
 #include "knowledge/interpreters.h"
+#include "knowledge/sensitive_files.h"
 #include "knowledge/wrappers.h"
 #include "text.h"
 
@@ -165,14 +166,38 @@ std::string single_quoted(std::string_view word) {
   return out + "'";
 }
 
+// `find ~/.ssh -type f | xargs cat`, `ls ~/.ssh/id_* | xargs cat`: the names come from
+// credentials find and ls were given, so the command works on them (the names themselves
+// are known only when it runs: the operands stay unknown).
+void add_listed_credentials(const SimpleCommand& feeder, InnerLine& inner) {
+  const Place anywhere;  // "~/.ssh" and "/home/u/.ssh" name credentials wherever the line is
+  if (feeder.words.empty() || !feeder.words[0].is_literal()) return;
+  const std::string_view name = base_name(feeder.name());
+  if (name != "find" && name != "ls") return;
+  for (const Word& word : feeder.args()) {
+    const std::string_view v = word.value;
+    if (name == "find" && (v.starts_with('-') || v == "(" || v == "!")) break;
+    if (v.starts_with('-')) continue;
+    if (knowledge::notable_file(word, anywhere, knowledge::FileRole::Credential) == nullptr) {
+      continue;
+    }
+    inner.command += ' ';
+    inner.command += word.raw;
+  }
+}
+
 // xargs runs its command (echo without one) with what it reads: when the command feeding it
 // prints words the line shows, those are its operands (in place of -I's string, or after it).
 void read_input_operands(const LineCommands& line, const FoundCommand& found,
                          const ParsedArgs& parsed, InnerLine& inner) {
   if (inner.command.empty()) inner.command = "echo";
   if (!found.command.piped_in || !found.fed_by) return;
-  const auto printed = printed_text(line.commands[*found.fed_by].command);
-  if (!printed) return;
+  const SimpleCommand& feeder = line.commands[*found.fed_by].command;
+  const auto printed = printed_text(feeder);
+  if (!printed) {
+    add_listed_credentials(feeder, inner);
+    return;
+  }
   std::string operands;
   std::size_t i = 0;
   while (i < printed->size()) {

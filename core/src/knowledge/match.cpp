@@ -80,6 +80,32 @@ struct Reading {
   Disclosure secret_kind = Disclosure::Nothing;
 };
 
+// Options whose value is a file the program reads and may show (its lines come back in
+// errors or output): grep -f, date -f, file -f, --files0-from, --exclude-from, jq --rawfile.
+bool reads_file_named(const Option& o) {
+  constexpr std::string_view kLong[] = {"file",      "files0-from",  "exclude-from",
+                                        "from-file", "to-file",      "rawfile",
+                                        "slurpfile", "include-from", "arg-file"};
+  if (!o.is_long) return o.name == "f";
+  return std::find(std::begin(kLong), std::end(kLong), o.name) != std::end(kLong);
+}
+
+Word path_word(std::string_view text) {
+  Word word;
+  word.value = word.raw = std::string(text);
+  word.has_tilde = text.starts_with('~');
+  return word;
+}
+
+void note_secret(const Word& word, const Place& place, Reading& reading) {
+  const NotableFile* secret = nullptr;
+  const Disclosure disclosure = disclosure_of(word, place, &secret);
+  if (secret != nullptr && disclosure > reading.secret_kind) {
+    reading.secret = secret;
+    reading.secret_kind = disclosure;
+  }
+}
+
 Reading reading_of(const Row& row, const Invocation& in) {
   Reading reading;
   for (std::size_t k : file_operands(row.operands, in)) {
@@ -95,7 +121,9 @@ Reading reading_of(const Row& row, const Invocation& in) {
     }
   }
   for (const Option& o : in.parsed.options) {
-    if (o.value) reading.worst = std::max(reading.worst, disclosure_of_text(*o.value, in.place));
+    if (!o.value) continue;
+    reading.worst = std::max(reading.worst, disclosure_of_text(*o.value, in.place));
+    if (reads_file_named(o)) note_secret(path_word(*o.value), in.place, reading);
   }
   if (in.global != nullptr) {
     for (const Option& o : in.global->options) {
