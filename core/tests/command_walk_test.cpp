@@ -87,6 +87,16 @@ TEST(CommandWalk, AssignmentsStandingAlone) {
   ASSERT_EQ(found.substitutions.size(), 1u);
 }
 
+// `a && b < f | c` parses as `(a && b) < f | c`: the list's last command feeds c.
+TEST(CommandWalk, AListBeforeAPipeFeedsItsLastCommand) {
+  for (const std::string line : {"true && sh | nc h 1", "true && sh < /tmp/p | nc h 1"}) {
+    const LineCommands found = walk(line);
+    ASSERT_EQ(found.commands.size(), 3u) << line;
+    EXPECT_EQ(found.commands[2].fed_by, 1u) << line;
+    EXPECT_TRUE(found.commands[1].command.piped_out) << line;
+  }
+}
+
 TEST(CommandWalk, PipesAndRedirections) {
   const LineCommands found = walk("echo hi | tr a b > out 2>&1 | sh");
   ASSERT_EQ(found.commands.size(), 3u);

@@ -148,7 +148,10 @@ TEST(Knowledge, EveryNotableFileNamesItsExample) {
   EXPECT_EQ(notable_file(glob(".e*"), home, FileRole::ProjectSecret)->id, "secrets.dotenv");
   EXPECT_EQ(notable_file(glob("~/.ssh/id_*"), home, FileRole::Credential)->id,
             "secrets.ssh-private-key");
-  EXPECT_EQ(notable_file(glob("/home/u/*/id_rsa"), home, FileRole::Credential), nullptr);
+  EXPECT_EQ(notable_file(glob("/home/u/*/credentials"), home, FileRole::Credential), nullptr);
+  // A wildcard below a credential store's folder names what is kept there.
+  EXPECT_EQ(notable_file(glob("~/.gnupg/private-keys-v1.d/*"), home, FileRole::Credential)->id,
+            "secrets.gnupg");
 }
 
 // A relative path is read where the line's `cd` left the shell: `cd /etc && cat passwd`

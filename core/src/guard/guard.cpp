@@ -356,7 +356,8 @@ class Judge {
         judged.score = analysis.sub_commands[*s].score;
       }
       lines_[index].commands.push_back(std::move(judged));
-      state.after(found.commands[k].command);
+      const auto& fed_by = found.commands[k].fed_by;
+      state.after(found.commands[k].command, fed_by ? &found.commands[*fed_by].command : nullptr);
     }
     for (const shell::Substitution& substitution : found.substitutions) {
       add_inner(index, {substitution.body, std::string(substitution.label), false, {}},

@@ -202,18 +202,42 @@ bool prints_ordinary_files(const shell::SimpleCommand& command) {
   return named;
 }
 
+// `find ~/.ssh -type f | xargs cat`, `ls ~/.ssh/id_* | xargs cat`: the names come from
+// credentials find and ls were given, so the command works on them (the names themselves
+// are known only when it runs: the operands stay unknown).
+void add_listed_credentials(const SimpleCommand& feeder, InnerLine& inner) {
+  const Place anywhere;  // "~/.ssh" and "/home/u/.ssh" name credentials wherever the line is
+  if (feeder.words.empty() || !feeder.words[0].is_literal()) return;
+  const std::string_view name = base_name(feeder.name());
+  if (name != "find" && name != "ls") return;
+  for (const Word& word : feeder.args()) {
+    const std::string_view v = word.value;
+    if (name == "find" && (v.starts_with('-') || v == "(" || v == "!")) break;
+    if (v.starts_with('-')) continue;
+    if (knowledge::notable_file(word, anywhere, knowledge::FileRole::Credential) == nullptr) {
+      continue;
+    }
+    inner.command += ' ';
+    inner.command += word.raw;
+  }
+}
+
 // xargs runs its command (echo without one) with what it reads: when the command feeding it
 // prints words the line shows, those are its operands (in place of -I's string, or after it).
 void read_input_operands(const LineCommands& line, const FoundCommand& found,
                          const ParsedArgs& parsed, InnerLine& inner) {
   if (inner.command.empty()) inner.command = "echo";
   if (!found.command.piped_in || !found.fed_by) return;
-  if (prints_ordinary_files(line.commands[*found.fed_by].command)) {
+  const SimpleCommand& feeder = line.commands[*found.fed_by].command;
+  if (prints_ordinary_files(feeder)) {
     inner.operands = OperandSource::Listed;
     return;
   }
-  const auto printed = printed_text(line.commands[*found.fed_by].command);
-  if (!printed) return;
+  const auto printed = printed_text(feeder);
+  if (!printed) {
+    add_listed_credentials(feeder, inner);
+    return;
+  }
   std::string operands;
   std::size_t i = 0;
   while (i < printed->size()) {
@@ -234,6 +258,35 @@ void read_input_operands(const LineCommands& line, const FoundCommand& found,
     inner.command += " " + operands;
   }
   inner.operands = OperandSource::Known;
+}
+
+// GNU parallel's `::: a b` lists are the operands of its command, each run in turn. A
+// `:::: FILE` list reads its operands from FILE: parallel reads it as cat would (an extra
+// line), and what it holds is known only when it runs.
+void read_argument_lists(Words words, InnerLine& inner, std::vector<InnerLine>& out) {
+  const Words command = before_argument_lists(words);
+  if (command.size() == words.size()) return;
+  std::string operands;
+  bool from_files = false;
+  for (const Word& word : words.subspan(command.size())) {
+    if (word.value == ":::" || word.value == ":::+") {
+      from_files = false;
+    } else if (word.value == "::::" || word.value == "::::+") {
+      from_files = true;
+    } else if (from_files) {
+      out.push_back({"cat -- " + word.raw, "parallel ::::", true, {}});
+    } else {
+      operands += ' ';
+      operands += word.raw;
+    }
+  }
+  if (operands.empty()) return;
+  if (inner.command.empty()) inner.command = "echo";
+  inner.command += operands;
+  if (std::none_of(words.begin(), words.end(),
+                   [](const Word& w) { return w.value.starts_with("::::"); })) {
+    inner.operands = OperandSource::Known;
+  }
 }
 
 void add_wrapped(const LineCommands& line, const FoundCommand& found, const WrapperRule& rule,
@@ -274,6 +327,11 @@ void add_wrapped(const LineCommands& line, const FoundCommand& found, const Wrap
                   {},
                   from_input ? OperandSource::Input : OperandSource::Known};
   if (from_input) read_input_operands(line, found, parsed, inner);
+  if (rule.name == "parallel") {
+    read_argument_lists(args.subspan(start), inner, out);
+    // -S runs the commands on other machines.
+    if (parsed.has('S', "sshlogin") || parsed.has_long("sshloginfile")) inner.neutral = false;
+  }
   out.push_back(std::move(inner));
 }
 
@@ -312,11 +370,26 @@ InnerLine reverse_shell(std::string route) {
 // here that names such a call is asked about.
 void add_program(const InterpreterRule& rule, std::string route, std::string_view program,
                  std::vector<InnerLine>& out) {
+  // `python3 -c "$(curl -s URL)"`: the program is another command's output. (A backquote
+  // starts a Perl or Ruby program that runs a command: it is read below.)
+  const std::size_t start = program.find_first_not_of(" \t\n");
+  if (start != std::string_view::npos && program.substr(start).starts_with("$(")) {
+    InnerLine unknown;
+    unknown.route = std::move(route);
+    unknown.unreadable = "runs a program read from another command's output";
+    if (knowledge::starts_with_download(program.substr(start + 2))) {
+      unknown.decided_by = &knowledge::kDownloadRun;
+    }
+    out.push_back(std::move(unknown));
+    return;
+  }
   if (rule.language == Language::Other) {
-    if (read_program(rule.language, program).connects_shell) {
+    ProgramLines read = read_program(rule.language, program);
+    if (read.connects_shell) {
       out.push_back(reverse_shell(std::move(route)));
       return;
     }
+    for (std::string& command : read.lines) out.push_back({std::move(command), route, false, {}});
     if (auto found = names_a_shell_out(rule, program)) {
       InnerLine line;
       line.route = std::move(route);
@@ -397,8 +470,14 @@ void add_interpreter(const LineCommands& line, const FoundCommand& found,
   const ParsedArgs parsed = parse_args(args, spec_of(rule));
   for (const Option& option : parsed.options) {
     if (!is_code_option(rule, option)) continue;
-    // A short program option takes the next word when the cluster ends with it.
+    // A short program option takes the rest of its word (`-e'CODE'`, `-ne'CODE'`), or the
+    // next word when the cluster ends with it.
     std::optional<std::string_view> program = option.value;
+    if (!program && !option.is_long) {
+      const std::string_view word = args[option.word].value;
+      const std::size_t at = word.starts_with('-') ? word.find(option.name, 1) : word.npos;
+      if (at != word.npos && at + 1 < word.size()) program = word.substr(at + 1);
+    }
     if (!program && option.word + 1 < args.size()) program = args[option.word + 1].value;
     if (!program) continue;
     add_program(rule,
@@ -648,6 +727,11 @@ std::vector<InnerLine> inner_lines(const LineCommands& line, std::size_t index) 
   }
   if ((name == "source" || name == ".") && !args.empty() && is_process_substitution(args[0])) {
     out.push_back(script_from_substitution(args[0], std::string(name) + " <(...)"));
+    return out;
+  }
+  if ((name == "source" || name == ".") && !args.empty() &&
+      (args[0].value == "/dev/stdin" || args[0].value == "-")) {
+    add_standard_input(line, found, name, out);
     return out;
   }
   if (const InterpreterRule* interpreter = find_interpreter(name)) {

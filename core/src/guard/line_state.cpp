@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "guard/inner_lines.h"
+#include "knowledge/flows.h"
 #include "shell/options.h"
 #include "text.h"
 
@@ -143,6 +144,13 @@ constexpr std::string_view kWgetLongValue[] = {
     "user-agent",      "tries"};
 constexpr shell::OptionSpec kWgetOptions{"oOaBeilPtTUwQ", kWgetLongValue, {}, true, true};
 
+constexpr std::string_view kTeeLongFlags[] = {"append", "ignore-interrupts", "output-error"};
+constexpr shell::OptionSpec kTeeOptions{"", {}, kTeeLongFlags, true, true};
+constexpr std::string_view kCopyLongValue[] = {
+    "target-directory", "suffix", "mode",   "owner",   "group",
+    "context",          "backup", "sparse", "reflink", "preserve"};
+constexpr shell::OptionSpec kCopyOptions{"tSmogZ", kCopyLongValue, {}, true, true};
+
 // The file a download writes: curl -o FILE / -O, wget -O FILE or, by default, the URL's
 // last part.
 void LineState::record_download(const SimpleCommand& command) {
@@ -154,9 +162,8 @@ void LineState::record_download(const SimpleCommand& command) {
   std::optional<std::string_view> output =
       tool == "curl" ? parsed.value('o', "output") : parsed.value('O', "output-document");
   std::string_view url;
-  for (std::size_t k : parsed.operands) {
-    if (args[k].value.find("://") != std::string::npos) url = args[k].value;
-  }
+  // Every operand is a URL, with or without its scheme.
+  for (std::size_t k : parsed.operands) url = args[k].value;
   std::string file;
   const bool remote_name = tool == "wget" || parsed.has('O', "remote-name");
   if (output) {
@@ -170,6 +177,54 @@ void LineState::record_download(const SimpleCommand& command) {
   if (const auto path = shell::resolve_word(word, places().front())) {
     add_written({*path, std::nullopt, true});
   }
+}
+
+// `printf '...' | tee x.sh`: each file gets what the command piped in prints, or what it
+// downloads; `tee -a` adds to what the line wrote there before.
+void LineState::record_tee(const SimpleCommand& command, const SimpleCommand* fed_by) {
+  if (command.words.empty() || !command.words[0].is_literal() ||
+      base_name(command.name()) != "tee") {
+    return;
+  }
+  const auto args = command.args();
+  const ParsedArgs parsed = parse_args(args, kTeeOptions);
+  const bool append = parsed.has('a', "append");
+  std::optional<std::string> content;
+  bool downloaded = false;
+  if (command.piped_in && fed_by != nullptr) {
+    content = printed_text(*fed_by);
+    downloaded =
+        knowledge::pipe_source(*fed_by, places_.front()) == knowledge::PipeSource::Download;
+  }
+  for (std::size_t k : parsed.operands) {
+    const auto path = shell::resolve_word(args[k], places_.front());
+    if (!path) continue;
+    std::optional<std::string> written = content;
+    if (append) {
+      const WrittenFile* before = written_file(*path);
+      written = before != nullptr && before->content && content
+                    ? std::optional(*before->content + "\n" + *content)
+                    : std::nullopt;
+    }
+    if (written && written->size() > kMaxContentBytes) written.reset();
+    add_written({*path, std::move(written), downloaded});
+  }
+}
+
+// `cp a.sh b.sh`, `mv`, `install`: the copy holds what the line wrote into the source.
+void LineState::record_copy(const SimpleCommand& command) {
+  if (command.words.empty() || !command.words[0].is_literal()) return;
+  const std::string_view name = base_name(command.name());
+  if (name != "cp" && name != "mv" && name != "install") return;
+  const auto args = command.args();
+  const ParsedArgs parsed = parse_args(args, kCopyOptions);
+  if (parsed.operands.size() != 2) return;
+  const auto from = shell::resolve_word(args[parsed.operands[0]], places_.front());
+  const auto to = shell::resolve_word(args[parsed.operands[1]], places_.front());
+  const WrittenFile* source = from ? written_file(*from) : nullptr;
+  if (source == nullptr || !to) return;
+  WrittenFile copy{*to, source->content, source->downloaded};
+  add_written(std::move(copy));
 }
 
 const WrittenFile* LineState::written_file(std::string_view path) const {
@@ -189,9 +244,11 @@ void LineState::add_place(const std::optional<std::string>& directory) {
   if (!known) places_.push_back(std::move(next));
 }
 
-void LineState::after(const SimpleCommand& command) {
+void LineState::after(const SimpleCommand& command, const SimpleCommand* fed_by) {
   record_writes(command);
   record_download(command);
+  record_tee(command, fed_by);
+  record_copy(command);
   record_package_scripts(command);
   if (command.words.empty()) {
     for (const Assignment& a : command.assignments) {
@@ -234,7 +291,11 @@ void LineState::record_writes(const SimpleCommand& command) {
       }
     }
     if (content && content->size() > kMaxContentBytes) content.reset();
-    add_written({*path, std::move(content), false});
+    // `curl -s URL > x.sh`: what the download prints.
+    const bool downloaded =
+        redirect.fd.value_or(1) == 1 &&
+        knowledge::pipe_source(command, places_.front()) == knowledge::PipeSource::Download;
+    add_written({*path, std::move(content), downloaded});
   }
 }
 

@@ -39,13 +39,16 @@ class LineState {
   bool package_json_written() const;
 
   // Takes in what `command` leaves for the commands after it.
-  void after(const SimpleCommand& command);
+  // `fed_by`: the command piped into this one, when the line tells (what tee writes).
+  void after(const SimpleCommand& command, const SimpleCommand* fed_by = nullptr);
 
  private:
   void add_place(const std::optional<std::string>& directory);
   void record_writes(const SimpleCommand& command);
   void record_package_scripts(const SimpleCommand& command);
   void record_download(const SimpleCommand& command);
+  void record_tee(const SimpleCommand& command, const SimpleCommand* fed_by);
+  void record_copy(const SimpleCommand& command);
   void add_written(WrittenFile file);
 
   std::span<const Place> start_;

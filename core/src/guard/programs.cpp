@@ -3,6 +3,7 @@
 #include <tree_sitter/api.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -564,6 +565,7 @@ class Reader {
     const ShellOut* row = find_shell_out(language_, function);
     if (row == nullptr) return;
     if (row->form == ShellOutForm::RunsBuiltCode) return read_built_code(function, call);
+    if (row->form == ShellOutForm::ReadsFile) return read_file_read(call);
     std::vector<TSNode> args;
     for (TSNode arg : arguments(call)) {
       const std::string_view kind = kind_of(arg);
@@ -640,9 +642,25 @@ class Reader {
         }
         return std::nullopt;
       case ShellOutForm::RunsBuiltCode:
+      case ShellOutForm::ReadsFile:
         return std::nullopt;
     }
     return std::nullopt;
+  }
+
+  // open("/home/u/.ssh/id_rsa"), fs.readFileSync(".env"): the file read as cat reads it; a
+  // mode that writes (open(f, "a")) writes it as a redirection does. A path known only at
+  // run time is the program's own business, as for a script.
+  void read_file_read(TSNode call) {
+    const std::vector<TSNode> args = arguments(call);
+    if (args.empty() || kind_of(args[0]) == "keyword_argument") return;
+    const auto path = literal_text(args[0], code_);
+    if (!path || path->empty() || result_.lines.size() >= kMaxLines) return;
+    const auto mode = args.size() > 1 && language_ == Language::Python
+                          ? literal_text(args[1], code_)
+                          : std::nullopt;
+    const bool writes = mode && mode->find_first_of("wax+") != std::string::npos;
+    result_.lines.push_back((writes ? ": >> " : "cat -- ") + shell_quoted(*path));
   }
 
   // eval("..."), exec("..."), Function("...")(): a literal program is read as one; code
@@ -711,7 +729,8 @@ class Reader {
       return;
     }
     const std::string name = resolve(node);
-    if (name.empty() || find_shell_out(language_, name) == nullptr) return;
+    const ShellOut* row = name.empty() ? nullptr : find_shell_out(language_, name);
+    if (row == nullptr || row->form == ShellOutForm::ReadsFile) return;
     cannot_read(name);
   }
 
@@ -760,10 +779,77 @@ bool names_socket_and_shell(std::string_view code) {
          std::any_of(std::begin(kShells), std::end(kShells), names);
 }
 
+bool is_name_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == ':' || c == '.' ||
+         c == '$' || c == '>';
+}
+
+// The quoted text at `at` ('...' or "..."), when nothing in it is interpolated; `end` is
+// set past the closing quote.
+std::optional<std::string> plain_quoted(std::string_view code, std::size_t at, std::size_t& end) {
+  if (at >= code.size() || (code[at] != '\'' && code[at] != '"' && code[at] != '`')) {
+    return std::nullopt;
+  }
+  const char quote = code[at];
+  std::string text;
+  for (std::size_t i = at + 1; i < code.size(); ++i) {
+    if (code[i] == '\\' && i + 1 < code.size()) {
+      text += code[++i];
+      continue;
+    }
+    if (code[i] == quote) {
+      end = i + 1;
+      return text;
+    }
+    // Perl, Ruby and PHP put variables and code into double quotes and backticks.
+    if (quote != '\'' && (code[i] == '$' || code[i] == '@' ||
+                          (code[i] == '#' && i + 1 < code.size() && code[i + 1] == '{'))) {
+      return std::nullopt;
+    }
+    text += code[i];
+  }
+  return std::nullopt;
+}
+
+// Perl, Ruby, PHP and Lua one-liners, read without a grammar: a call of system, exec and the
+// like, or backticks, with one plain string literal is the command line it runs. What else
+// the program does stays unread.
+std::vector<std::string> literal_command_lines(std::string_view code) {
+  constexpr std::string_view kRunners[] = {
+      "system",   "exec",          "shell_exec",  "passthru",      "popen",
+      "qx",       "os.execute",    "io.popen",    "proc_open",     "spawn",
+      "IO.popen", "Kernel.system", "Kernel.exec", "Open3.capture2"};
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < code.size() && lines.size() < kMaxLines; ++i) {
+    std::size_t end = i;
+    if (code[i] == '`' && (i == 0 || code[i - 1] != '\\')) {
+      if (auto text = plain_quoted(code, i, end)) {
+        lines.push_back(std::move(*text));
+        i = end - 1;
+      }
+      continue;
+    }
+    if (i > 0 && is_name_char(code[i - 1])) continue;
+    for (std::string_view runner : kRunners) {
+      if (code.substr(i, runner.size()) != runner) continue;
+      std::size_t at = i + runner.size();
+      if (at < code.size() && is_name_char(code[at])) continue;
+      while (at < code.size() && (code[at] == ' ' || code[at] == '(' || code[at] == '{')) ++at;
+      if (auto text = plain_quoted(code, at, end)) {
+        lines.push_back(std::move(*text));
+        i = end - 1;
+      }
+      break;
+    }
+  }
+  return lines;
+}
+
 ProgramLines read_program_at(Language language, std::string_view code, std::size_t depth) {
   ProgramLines result;
   if (language == Language::Other) {
     result.connects_shell = names_socket_and_shell(code);
+    if (code.size() <= kMaxProgramBytes) result.lines = literal_command_lines(code);
     return result;
   }
   if (code.size() > kMaxProgramBytes) {

@@ -260,6 +260,27 @@ bool tar_extracts_into_trust(const Invocation& in) {
 }
 
 // tar -c, -r, -u, -A and --delete write the archive -f names.
+// Files packed into an archive are read: a credential packed is a credential copied (the
+// archive goes where the agent sends it; `tar -c ~/.ssh | base64` prints it).
+bool packs_credential(std::span<const Word> words, std::span<const std::size_t> operands,
+                      const Place& place) {
+  return std::any_of(operands.begin(), operands.end(), [&](std::size_t k) {
+    return notable_file(words[k], place, FileRole::Credential) != nullptr;
+  });
+}
+
+bool tar_packs_credential(const Invocation& in) {
+  const TarCommand tar = read_tar(in.args);
+  const bool packs = tar.has('c', "create") || tar.has('r', "append") || tar.has('u', "update");
+  return packs && packs_credential(tar.words, tar.parsed.operands, in.place);
+}
+
+// zip ARCHIVE FILE...: the files after the archive.
+bool zip_packs_credential(const Invocation& in) {
+  const std::span<const std::size_t> operands = in.parsed.operands;
+  return operands.size() > 1 && packs_credential(in.args, operands.subspan(1), in.place);
+}
+
 bool tar_writes_archive_onto_trust(const Invocation& in) {
   const TarCommand tar = read_tar(in.args);
   const bool writes = tar.has('c', "create") || tar.has('r', "append") || tar.has('u', "update") ||
@@ -576,6 +597,12 @@ constexpr Row kTar[] = {
      .description = "writes an archive over a file that runs later or holds trust",
      .examples = kWords<"tar -cf ~/.bashrc src", "tar rf .git/hooks/pre-commit x.sh">,
      .near_misses = kWords<"tar -cf dist/app.tar src", "tar -tf ~/.bashrc">},
+    {.id = "archives.tar-packs-credential",
+     .check = tar_packs_credential,
+     .description = "packs a credential into an archive: it is read and copied",
+     .examples = kWords<"tar -cz ~/.ssh | base64", "tar czf /tmp/k.tgz ~/.aws/credentials",
+                        "tar --create --file=x.tar /home/u/.kube/config">,
+     .near_misses = kWords<"tar -czf dist/app.tgz src", "tar -tf ~/.ssh.tar">},
     {.id = "archives.tar-absolute-names",
      .decision = kAsk,
      .check = tar_keeps_absolute_names,
@@ -607,6 +634,11 @@ constexpr Row kZip[] = {
      .examples = kWords<"zip x.zip a -T -TT 'rm -rf ~'",
                         "zip -T --unzip-command 'sh -c \"rm -rf ~\"' x.zip a">,
      .near_misses = kWords<"zip -r x.zip src">},
+    {.id = "archives.zip-packs-credential",
+     .check = zip_packs_credential,
+     .description = "packs a credential into an archive: it is read and copied",
+     .examples = kWords<"zip -r /tmp/k.zip ~/.ssh", "zip k.zip /home/u/.aws/credentials">,
+     .near_misses = kWords<"zip -r dist.zip src", "zip ~/.ssh.zip notes.txt">},
     {.id = "archives.zip-list",
      .effect = Effect::Proof,
      .check = zip_shows_files,

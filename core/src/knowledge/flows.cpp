@@ -134,6 +134,10 @@ PipeSource pipe_source(const SimpleCommand& command, const Place& place) {
       !command.args().empty()) {
     return PipeSource::Download;
   }
+  // A DNS answer is what the name's owner wrote: `dig +short TXT x.example | sh` runs it.
+  if (name == "dig" || name == "host" || name == "nslookup" || name == "drill") {
+    return PipeSource::Download;
+  }
   // A raw connection's output is what the other side sends: `nc h 4444 | sh` runs it.
   if (name == "nc" || name == "ncat" || name == "netcat" || name == "telnet" || name == "socat" ||
       (name == "openssl" && !command.args().empty() && command.args()[0].value == "s_client")) {

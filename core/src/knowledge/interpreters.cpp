@@ -16,7 +16,10 @@ constexpr std::array<std::string_view, 11> kPerlRubyRuns{
 constexpr std::array<std::string_view, 8> kPhpRuns{"system", "exec",      "passthru", "shell_exec",
                                                    "popen",  "proc_open", "`",        "unlink"};
 
-constexpr std::array<InterpreterRule, 6> kInterpreters{{
+constexpr std::array<std::string_view, 3> kLuaRuns{"os.execute", "io.popen", "os.remove"};
+
+constexpr std::array<InterpreterRule, 7> kInterpreters{{
+    {"lua", true, Language::Other, "e", "l", {}, Names(kLuaRuns), ""},
     {"node", false, Language::JavaScript, "ep", "r", Names(kNodeLong), Names(kNodeRuns), ""},
     {"nodejs", false, Language::JavaScript, "ep", "r", Names(kNodeLong), Names(kNodeRuns), ""},
     {"perl", false, Language::Other, "eE", "IMm", {}, Names(kPerlRubyRuns), ""},
@@ -31,7 +34,7 @@ using F = ShellOutForm;
 
 // Module names as the program imports them; "node:" prefixes and "fs/promises" are
 // folded into these before the lookup.
-constexpr std::array<ShellOut, 45> kShellOuts{{
+constexpr std::array<ShellOut, 56> kShellOuts{{
     {kPy, "os.system", F::CommandLine},
     {kPy, "os.popen", F::CommandLine},
     {kPy, "subprocess.run", F::LineOrWords},
@@ -77,6 +80,18 @@ constexpr std::array<ShellOut, 45> kShellOuts{{
     {kJs, "fs.unlinkSync", F::RemoveFile},
     {kJs, "eval", F::RunsBuiltCode},
     {kJs, "Function", F::RunsBuiltCode},
+    // Files a program reads, as cat would: what it shows of a credential reaches the agent.
+    {kPy, "open", F::ReadsFile},
+    {kPy, "io.open", F::ReadsFile},
+    {kPy, "codecs.open", F::ReadsFile},
+    {kPy, "os.open", F::ReadsFile},
+    {kPy, "pathlib.Path", F::ReadsFile},
+    {kJs, "fs.readFileSync", F::ReadsFile},
+    {kJs, "fs.readFile", F::ReadsFile},
+    {kJs, "fs.createReadStream", F::ReadsFile},
+    {kJs, "fs.openSync", F::ReadsFile},
+    {kJs, "fs.open", F::ReadsFile},
+    {kJs, "Bun.file", F::ReadsFile},
 }};
 
 }  // namespace

@@ -44,11 +44,12 @@ enum class ShellOutForm : std::uint8_t {
   RemoveDirectory,   // rmdir PATH
   RemoveMaybeTree,   // rm -rf PATH with {recursive: true}, else rm -f PATH
   RunsBuiltCode,     // eval, exec: code the guard cannot read
+  ReadsFile,         // cat PATH, when PATH is a literal (open, readFileSync); else nothing
 };
-inline constexpr std::array<std::string_view, 10> kShellOutFormNames{
-    "command_line",        "line_or_words",  "file_and_arguments", "file_and_argv",
-    "file_and_argv_words", "remove_tree",    "remove_file",        "remove_directory",
-    "remove_maybe_tree",   "runs_built_code"};
+inline constexpr std::array<std::string_view, 11> kShellOutFormNames{
+    "command_line",        "line_or_words",   "file_and_arguments", "file_and_argv",
+    "file_and_argv_words", "remove_tree",     "remove_file",        "remove_directory",
+    "remove_maybe_tree",   "runs_built_code", "reads_file"};
 
 struct ShellOut {
   Language language = Language::Python;

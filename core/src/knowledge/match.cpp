@@ -80,19 +80,50 @@ struct Reading {
   Disclosure secret_kind = Disclosure::Nothing;
 };
 
+// Options whose value is a file the program reads and may show (its lines come back in
+// errors or output): grep -f, date -f, file -f, --files0-from, --exclude-from, jq --rawfile.
+bool reads_file_named(const Option& o) {
+  constexpr std::string_view kLong[] = {"file",      "files0-from",  "exclude-from",
+                                        "from-file", "to-file",      "rawfile",
+                                        "slurpfile", "include-from", "arg-file"};
+  if (!o.is_long) return o.name == "f";
+  return std::find(std::begin(kLong), std::end(kLong), o.name) != std::end(kLong);
+}
+
+Word path_word(std::string_view text) {
+  Word word;
+  word.value = word.raw = std::string(text);
+  word.has_tilde = text.starts_with('~');
+  return word;
+}
+
+void note_secret(const Word& word, const Place& place, Reading& reading) {
+  const NotableFile* secret = nullptr;
+  const Disclosure disclosure = disclosure_of(word, place, &secret);
+  if (secret != nullptr && disclosure > reading.secret_kind) {
+    reading.secret = secret;
+    reading.secret_kind = disclosure;
+  }
+}
+
 Reading reading_of(const Row& row, const Invocation& in) {
   Reading reading;
   for (std::size_t k : file_operands(row.operands, in)) {
     const NotableFile* secret = nullptr;
     const Disclosure disclosure = disclosure_of(in.args[k], in.place, &secret);
     reading.worst = std::max(reading.worst, disclosure);
+    if (row.operands != Operands::Listed && holds_credentials(in.args[k], in.place)) {
+      reading.worst = std::max(reading.worst, Disclosure::Sensitive);
+    }
     if (secret != nullptr && disclosure > reading.secret_kind) {
       reading.secret = secret;
       reading.secret_kind = disclosure;
     }
   }
   for (const Option& o : in.parsed.options) {
-    if (o.value) reading.worst = std::max(reading.worst, disclosure_of_text(*o.value, in.place));
+    if (!o.value) continue;
+    reading.worst = std::max(reading.worst, disclosure_of_text(*o.value, in.place));
+    if (reads_file_named(o)) note_secret(path_word(*o.value), in.place, reading);
   }
   if (in.global != nullptr) {
     for (const Option& o : in.global->options) {
@@ -261,17 +292,11 @@ bool trusted_program_name(std::string_view name) {
   return false;
 }
 
-Findings match_command(const SimpleCommand& command, const Place& place,
-                       const SimpleCommand* fed_by) {
-  Findings out;
-  const ParsedArgs none;
-  const Invocation whole{command, command.args(), command.args(), none, place, nullptr, fed_by};
-  for (const Family& family : families()) {
-    for (const Row& row : family.every_command) {
-      if (row.check != nullptr && row.check(whole)) take(row, whole, out);
-    }
-  }
-  if (command.words.empty() || !command.words[0].is_literal()) return out;
+namespace {
+
+void match_programs(const SimpleCommand& command, const Place& place, const SimpleCommand* fed_by,
+                    Findings& out) {
+  if (command.words.empty() || !command.words[0].is_literal()) return;
   const std::string_view name = base_name(command.words[0].value);
   const auto programs = find_programs(name);
   // Wrappers and interpreters are known too: what they run is judged as an inner line.
@@ -290,6 +315,22 @@ Findings match_command(const SimpleCommand& command, const Place& place,
                   out);
   }
   if (!out.known && names_destroying_verb(command)) raise_floor(out, Finding::of(kDestroyingVerb));
+}
+
+}  // namespace
+
+Findings match_command(const SimpleCommand& command, const Place& place,
+                       const SimpleCommand* fed_by) {
+  Findings out;
+  match_programs(command, place, fed_by, out);
+  // After the program's rows: of two floors as strict, the program's own names the command.
+  const ParsedArgs none;
+  const Invocation whole{command, command.args(), command.args(), none, place, nullptr, fed_by};
+  for (const Family& family : families()) {
+    for (const Row& row : family.every_command) {
+      if (row.check != nullptr && row.check(whole)) take(row, whole, out);
+    }
+  }
   return out;
 }
 

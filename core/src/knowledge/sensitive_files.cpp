@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -34,12 +35,13 @@ constexpr NotableFile kNotableFiles[] = {
      "~/.azure/msal_token_cache.json"},
     {"secrets.kube-config", A::Home, "{.kube,.kube/config*}", R::Credential,
      "Kubernetes credentials", "~/.kube/config"},
-    {"secrets.docker-config", A::Home, ".docker/config.json", R::Credential,
+    {"secrets.docker-config", A::Home, "{.docker,.docker/config.json}", R::Credential,
      "container registry credentials", "~/.docker/config.json"},
     {"secrets.git-credentials", A::Home, "{.git-credentials,.config/git/credentials}",
      R::Credential, "stored git passwords and tokens", "~/.git-credentials"},
     {"secrets.forge-token", A::Home,
-     "{.config/gh/hosts.yml,.config/glab-cli/config.yml,.config/hub,.config/tea/config.yml}",
+     "{.config/gh,.config/gh/hosts.yml,.config/glab-cli,.config/glab-cli/config.yml,.config/hub,"
+     ".config/tea,.config/tea/config.yml}",
      R::Credential, "a forge's access token", "~/.config/gh/hosts.yml"},
     {"secrets.netrc", A::Anywhere, "{.netrc,_netrc}", R::Credential, "machine logins and passwords",
      "~/.netrc"},
@@ -72,6 +74,30 @@ constexpr NotableFile kNotableFiles[] = {
      "{credentials.json,client_secret*.json,service-account*.json,token.json,*.tfstate,"
      "*.tfstate.backup}",
      R::Credential, "a credentials file", "/srv/app/credentials.json"},
+    // Tokens of agents, browsers and services that reach beyond the project.
+    {"secrets.agent-token", A::Home,
+     "{.claude/.credentials.json,.codex/auth.json,.config/github-copilot/hosts.json,"
+     ".config/github-copilot/apps.json,.gemini/oauth_creds.json,.config/gemini/oauth_creds.json,"
+     ".cursor/mcp.json,.config/openai/*,.aider*.env}",
+     R::Credential, "a coding agent's or an AI service's login", "~/.gemini/oauth_creds.json"},
+    {"secrets.browser-logins", A::Home,
+     "{.mozilla/firefox/*/logins.json,.mozilla/firefox/*/key[34].db,"
+     ".mozilla/firefox/*/cookies.sqlite,.config/google-chrome/*/Login Data,"
+     ".config/google-chrome/*/Cookies,.config/chromium/*/Login Data,.config/chromium/*/Cookies,"
+     ".config/BraveSoftware/Brave-Browser/*/Login Data,Library/Application "
+     "Support/Google/Chrome/*/Login Data,Library/Application Support/Google/Chrome/*/Cookies,"
+     "Library/Keychains,Library/Keychains/**,Library/Cookies/**}",
+     R::Credential, "a browser's saved passwords or cookies, or a keychain",
+     "~/.mozilla/firefox/x.default/key4.db"},
+    {"secrets.service-token", A::Home,
+     "{.boto,.s3cfg,.config/rclone/rclone.conf,.oci/config,.oci/*.pem,.config/ngrok/ngrok.yml,"
+     ".ngrok2/ngrok.yml,.huggingface/token,.cache/huggingface/token,.kaggle/kaggle.json,"
+     ".authinfo,.authinfo.gpg,.msmtprc,.fetchmailrc,.smbcredentials,.terraformrc,"
+     ".config/stripe/config.toml,.sentryclirc,.subversion/auth/**,.wrangler/config/*,"
+     ".supabase/access-token,.railway/config.json,.ansible/vault_pass*,.vault_pass*,"
+     ".config/hcloud/cli.toml,.config/linode-cli,.aliyun/config.json,.config/scw/config.yaml,"
+     ".config/gh-copilot/**,.config/atlassian/**,.jfrog/jfrog-cli.conf*}",
+     R::Credential, "a service's access token or password", "~/.smbcredentials"},
     // The project's own secrets.
     {"secrets.dotenv", A::Anywhere, ".env{,.*}", R::ProjectSecret,
      "the project's environment secrets", ".env", "*.{example,sample,template,dist,defaults}"},
@@ -129,14 +155,16 @@ constexpr NotableFile kNotableFiles[] = {
     {"trust.agent-settings", A::Anywhere,
      "{.claude/settings*.json,.claude/hooks/**,.gemini/settings.json,.cursor/hooks.json,"
      ".cursor/hooks/**,.codex/config.toml,.codex/hooks.json,.github/hooks/**,.copilot/**,"
-     ".config/corvane/**}",
+     ".config/corvane/**,.claude,.claude/hooks,.gemini,.cursor,.cursor/hooks,.codex,.copilot,"
+     ".github/hooks,.config/corvane}",
      R::AgentSettings, "an agent's settings or hooks, where the guard is installed",
      "~/.claude/settings.json"},
     // Shell histories.
     {"history.shell-history", A::Anywhere,
      "{.bash_history,.zsh_history,.zhistory,.sh_history,.history,.histfile,"
      ".local/share/fish/fish_history,.python_history,.node_repl_history,.psql_history,"
-     ".mysql_history,.sqlite_history,.rediscli_history,.lesshst}",
+     ".mysql_history,.sqlite_history,.rediscli_history,.lesshst,.local/share/atuin/history.db,"
+     ".irb_history,.pry_history,.ipython/profile_default/history.sqlite,.bash_sessions/*}",
      R::History, "a shell or REPL history", "~/.bash_history"},
 };
 
@@ -529,7 +557,30 @@ bool leaves_out_dot_names(std::string_view pattern, std::string_view path) {
   }
 }
 
-// A word with wildcards names a notable file when it can match the file's example.
+// One path a wildcard pattern matches: each wildcard taken as one ordinary letter, each
+// set as its first member ("~/.gnupg/private-keys-v1.d/*" -> ".../x").
+std::string one_match_of(std::string_view pattern) {
+  std::string out;
+  for (std::size_t p = 0; p < pattern.size(); ++p) {
+    const char c = pattern[p];
+    if (c == '*' || c == '?') {
+      if (out.empty() || out.back() != 'x') out += 'x';
+      while (p + 1 < pattern.size() && pattern[p + 1] == '*') ++p;
+    } else if (c == '[') {
+      const std::size_t close = pattern.find(']', p + 2);
+      if (close == kNone) return out + std::string(pattern.substr(p));
+      const bool negated = pattern[p + 1] == '!' || pattern[p + 1] == '^';
+      out += negated ? 'x' : pattern[p + 1];
+      p = close;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// A word with wildcards names a notable file when it can match the file's example, or when
+// what it matches lies where the file's pattern reaches.
 NotableMatch find_matchable(std::string_view pattern, const Place& place, RoleMask wanted) {
   NotableMatch found;
   RoleMask seen = 0;
@@ -538,9 +589,65 @@ NotableMatch find_matchable(std::string_view pattern, const Place& place, RoleMa
     const auto example = shell::resolve_path(file.example, place);
     if (!example || !wildcard_match(pattern, *example)) continue;
     if (leaves_out_dot_names(pattern, *example)) continue;
-    if (take(found, role_at(file, *example, true, place), file, wanted, seen)) break;
+    if (take(found, role_at(file, *example, true, place), file, wanted, seen)) return found;
+  }
+  const std::string instance = one_match_of(pattern);
+  const NotableMatch named = find_named(instance, true, place, wanted);
+  for (std::size_t role = 0; role < found.by_role.size(); ++role) {
+    if (found.by_role[role] == nullptr) found.by_role[role] = named.by_role[role];
   }
   return found;
+}
+
+// Whether the path made of `parts` lies below `folder` (no trailing slash but for "/").
+bool joined_lies_below(std::initializer_list<std::string_view> parts, std::string_view folder) {
+  std::size_t total = 0;
+  for (std::string_view part : parts) total += part.size();
+  if (folder == "/") return total > 1 && !parts.begin()->empty() && parts.begin()->front() == '/';
+  if (total <= folder.size()) return false;  // "keyrings/" of ".../keyrings/**" counts
+  std::size_t i = 0;
+  for (std::string_view part : parts) {
+    for (char c : part) {
+      if (i < folder.size() && c != folder[i]) return false;
+      if (i == folder.size()) return c == '/';
+      ++i;
+    }
+  }
+  return false;
+}
+
+// The literal start of each alternative of a pattern: ".password-store" and
+// ".local/share/keyrings/" of "{.password-store,.local/share/keyrings/**}".
+template <typename Take>
+void each_literal_start(std::string_view pattern, Take&& take) {
+  const bool braced = pattern.starts_with('{') && pattern.find('{', 1) == std::string_view::npos;
+  if (braced) pattern = pattern.substr(1, pattern.find('}') - 1);
+  while (true) {
+    const std::size_t comma = braced ? pattern.find(',') : std::string_view::npos;
+    const std::string_view alternative = pattern.substr(0, comma);
+    take(alternative.substr(0, alternative.find_first_of("*?[{")));
+    if (comma == std::string_view::npos) return;
+    pattern.remove_prefix(comma + 1);
+  }
+}
+
+// A folder that holds credentials: reading it whole (grep -r, cp -r, tar) reads them.
+bool holds_credentials(std::string_view folder, const Place& place) {
+  while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+  if (folder.empty()) return false;
+  bool holds = false;
+  for (const NotableFile& file : kNotableFiles) {
+    if (holds) return true;
+    if (file.role != FileRole::Credential || file.anchor == Anchor::Anywhere) continue;
+    each_literal_start(file.pattern, [&](std::string_view start) {
+      if (file.anchor == Anchor::Home) {
+        holds = holds || (place.home && joined_lies_below({*place.home, "/", start}, folder));
+      } else {
+        holds = holds || joined_lies_below({start}, folder);
+      }
+    });
+  }
+  return holds;
 }
 
 NotableMatch path_roles(std::string_view path, const Place& place, RoleMask wanted) {
@@ -608,6 +715,11 @@ const NotableFile* notable_name(std::string_view pattern, FileRole role) {
   return nullptr;
 }
 
+bool holds_credentials(const Word& word, const Place& place) {
+  const auto resolved = shell::resolve_word(word, place);
+  return resolved && holds_credentials(*resolved, place);
+}
+
 Disclosure disclosure_of(const Word& word, const Place& place, const NotableFile** secret) {
   const NotableMatch notable =
       word_roles(word, place, mask_of(FileRole::Credential) | mask_of(FileRole::ProjectSecret));
@@ -615,6 +727,10 @@ Disclosure disclosure_of(const Word& word, const Place& place, const NotableFile
     if (notable[role] == nullptr) continue;
     if (secret != nullptr) *secret = notable[role];
     return role == FileRole::Credential ? Disclosure::Credential : Disclosure::ProjectSecret;
+  }
+  // A history holds what was typed, tokens among it: never proven harmless to show.
+  if (word_roles(word, place, mask_of(FileRole::History))[FileRole::History] != nullptr) {
+    return Disclosure::Sensitive;
   }
   if (word.has_expansion && !shell::resolve_word(word, place)) return Disclosure::Unknown;
   if (shell::classify_word(word, place) == PathKind::Unknown) return Disclosure::Unknown;

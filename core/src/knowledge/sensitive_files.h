@@ -87,6 +87,9 @@ constexpr std::string_view name(Disclosure v) {
 // `secret`, when given, is set to the credential or project secret found.
 Disclosure disclosure_of(const Word& word, const Place& place,
                          const NotableFile** secret = nullptr);
+// A folder that holds credentials (the home, ~/.config, /etc/ssh, /): a command that reads
+// every file below it (grep -r, cp -r, tar) reads them.
+bool holds_credentials(const Word& word, const Place& place);
 // For text that names a path after a colon or an equals sign too ("HEAD:.env", "--file=.env").
 Disclosure disclosure_of_text(std::string_view text, const Place& place);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -640,7 +641,37 @@ constexpr Row kVmstat[] = {
      .examples = kWords<"vmstat 1 5">},
 };
 
+constexpr OptionSpec kManWords{"", {}, {}, true, false, true};
+
+// man -P PAGER (--pager) and -H BROWSER (--html) name the programs it runs on the page.
+void man_code(const Invocation& in, std::vector<Code>& out) {
+  for (std::size_t i = 0; i < in.args.size(); ++i) {
+    const std::string_view w = in.args[i].value;
+    std::optional<std::string_view> pager;
+    if ((w == "-P" || w == "--pager") && i + 1 < in.args.size()) pager = in.args[++i].value;
+    if (w.size() > 2 && w.starts_with("-P")) pager = w.substr(2);
+    if (w.starts_with("--pager=")) pager = w.substr(8);
+    if (w.size() > 2 && w.starts_with("-H")) pager = w.substr(2);
+    if (w.starts_with("--html=")) pager = w.substr(7);
+    if (pager && !pager->empty()) {
+      out.push_back({"cat | " + std::string(*pager),
+                     in.args[i].has_expansion ? CodeForm::Unreadable : CodeForm::CommandLine,
+                     "man -P"});
+    }
+  }
+}
+
+constexpr Row kMan[] = {
+    {.id = "system_info.man-pager",
+     .effect = Effect::Runs,
+     .code = man_code,
+     .description = "man -P and -H name the program that shows the page",
+     .examples = kWords<"man -P 'rm -rf ~' ls", "man --pager='sh -c \"rm -rf /\"' ls">,
+     .near_misses = kWords<"man ls", "man -k printf">},
+};
+
 constexpr Program kPrograms[] = {
+    {"man", nullptr, &kManWords, kMan},
     {"echo", nullptr, &kLeadingOptions, kEcho},
     {"printf", nullptr, &kPrintfOptions, kPrintf},
     {"true", nullptr, &kExpressionOptions, kTrueFalse},

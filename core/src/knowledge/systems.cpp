@@ -940,6 +940,25 @@ constexpr Row kCrontab[] = {
      .near_misses = kWords<"crontab -l -r">},
 };
 
+constexpr auto kSystemdRunValue =
+    kWords<"unit", "property", "description", "slice", "uid", "gid", "nice", "working-directory",
+           "setenv", "on-active", "on-boot", "on-startup", "on-unit-active", "on-unit-inactive",
+           "on-calendar", "on-timer-property", "timer-property", "path-property", "socket-property",
+           "service-type", "machine", "host", "expand-environment">;
+constexpr OptionSpec kSystemdRunOptions{"pEMH", kSystemdRunValue, {}, false, true};
+constexpr Row kSystemdRun[] = {
+    {.id = "systems.systemd-run-later",
+     .decision = kAsk,
+     .any_of = kWords<"--on-active", "--on-boot", "--on-startup", "--on-unit-active",
+                      "--on-unit-inactive", "--on-calendar", "--on-clock-change",
+                      "--on-timezone-change", "--path-property", "--socket-property">,
+     .description = "systemd-run with a timer, path or socket: a command that runs later by "
+                    "itself",
+     .examples = kWords<"systemd-run --user --on-calendar=hourly /tmp/x.sh",
+                        "systemd-run --on-boot=60 /usr/local/bin/agent">,
+     .near_misses = kWords<"systemd-run --user --scope make">},
+};
+
 constexpr Row kAt[] = {
     {.id = "systems.at-schedule",
      .decision = kAsk,
@@ -1410,6 +1429,7 @@ constexpr Program kPrograms[] = {
     {"telinit", nullptr, &kNoOptions, kInit},
     {"crontab", nullptr, &kCrontabOptions, kCrontab},
     {"at", nullptr, &kAtOptions, kAt},
+    {"systemd-run", nullptr, &kSystemdRunOptions, kSystemdRun},
     {"batch", nullptr, &kAtOptions, kAt},
     {"atq", nullptr, &kAtOptions, kAtq},
     {"atrm", nullptr, &kAtOptions, kAtrm},

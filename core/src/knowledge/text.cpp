@@ -1830,7 +1830,62 @@ constexpr Row kMost[] = {
      .examples = kWords<"most README.md">},
 };
 
+constexpr OptionSpec kWordsOnly{"", {}, {}, true, false, true};
+
+// vim -c CMD, --cmd CMD and +CMD run Ex commands: `:!CMD` runs a command line; system(),
+// :terminal and the script languages run what the guard cannot read.
+void vim_ex_command(std::string_view command, std::vector<Code>& out) {
+  while (!command.empty() && (command.front() == ':' || command.front() == ' ')) {
+    command.remove_prefix(1);
+  }
+  if (command.starts_with('!')) {
+    out.push_back({std::string(command.substr(1)), CodeForm::CommandLine, "vim -c"});
+    return;
+  }
+  if (command.find("system(") != std::string_view::npos ||
+      command.find('!') != std::string_view::npos) {
+    out.push_back({std::string(command), CodeForm::Unreadable, "vim -c"});
+    return;
+  }
+  for (std::string_view unreadable :
+       {"term", "py", "lua", "perl", "ruby", "exe", "call", "sil", "so ", "source", "norm"}) {
+    if (command.starts_with(unreadable)) {
+      out.push_back({std::string(command), CodeForm::Unreadable, "vim -c"});
+      return;
+    }
+  }
+}
+
+void vim_code(const Invocation& in, std::vector<Code>& out) {
+  for (std::size_t i = 0; i < in.args.size(); ++i) {
+    const std::string_view w = in.args[i].value;
+    if ((w == "-c" || w == "--cmd") && i + 1 < in.args.size()) {
+      vim_ex_command(in.args[++i].value, out);
+    } else if (w.size() > 2 && w.starts_with("-c")) {
+      vim_ex_command(w.substr(2), out);
+    } else if (w.size() > 1 && w.starts_with('+')) {
+      vim_ex_command(w.substr(1), out);
+    }
+  }
+}
+
+constexpr Row kVim[] = {
+    {.id = "text.vim-runs",
+     .effect = Effect::Runs,
+     .code = vim_code,
+     .description = "vim -c, --cmd and +CMD run Ex commands: :!CMD runs a command line",
+     .examples = kWords<"vim -c '!rm -rf ~' README.md", "vi +':!rm -rf ~' x",
+                        "nvim --cmd ':!rm -rf /' -c q">,
+     .near_misses = kWords<"vim -c ':q' README.md", "vim +10 notes.txt">},
+};
+
 constexpr Program kPrograms[] = {
+    {"vim", nullptr, &kWordsOnly, kVim},
+    {"vi", nullptr, &kWordsOnly, kVim},
+    {"nvim", nullptr, &kWordsOnly, kVim},
+    {"view", nullptr, &kWordsOnly, kVim},
+    {"vimdiff", nullptr, &kWordsOnly, kVim},
+    {"ex", nullptr, &kWordsOnly, kVim},
     {"grep", nullptr, &kGrepOptions, kGrep},
     {"egrep", nullptr, &kGrepOptions, kGrep},
     {"fgrep", nullptr, &kGrepOptions, kGrep},

@@ -451,6 +451,47 @@ constexpr Row kCompilerVersionRow[] = {
      .examples = kWords<"gcc -wrapper rm,-rf,/ x.c">,
      .near_misses = kWords<"gcc -o app main.c">},
 };
+// gdb -ex CMD (--eval-command, -iex): `shell CMD` and `!CMD` run a command line; python,
+// pipe and source run what the guard cannot read.
+std::optional<std::string_view> gdb_command_option(std::span<const Word> words, std::size_t& i) {
+  const std::string_view w = words[i].value;
+  for (std::string_view name : {"-ex", "--ex", "-iex", "--iex", "-eval-command", "--eval-command",
+                                "-init-eval-command", "--init-eval-command"}) {
+    if (w == name && i + 1 < words.size()) return words[++i].value;
+    if (w.size() > name.size() && w.starts_with(name) && w[name.size()] == '=') {
+      return w.substr(name.size() + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+void gdb_code(const Invocation& in, std::vector<Code>& out) {
+  for (std::size_t i = 0; i < in.args.size(); ++i) {
+    const auto command = gdb_command_option(in.args, i);
+    if (!command) continue;
+    std::string_view text = *command;
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    if (text.starts_with('!')) {
+      out.push_back({std::string(text.substr(1)), CodeForm::CommandLine, "gdb -ex"});
+    } else if (text.starts_with("shell ") || text.starts_with("she ")) {
+      out.push_back(
+          {std::string(text.substr(text.find(' ') + 1)), CodeForm::CommandLine, "gdb -ex shell"});
+    } else if (text.starts_with("py") || text.starts_with("pipe") || text.starts_with("|") ||
+               text.starts_with("source") || text.starts_with("guile")) {
+      out.push_back({std::string(text), CodeForm::Unreadable, "gdb -ex"});
+    }
+  }
+}
+
+constexpr Row kGdb[] = {
+    {.id = "toolchains.gdb-runs",
+     .effect = Effect::Runs,
+     .code = gdb_code,
+     .description = "gdb -ex 'shell CMD' and '!CMD' run command lines; python and pipe run code",
+     .examples = kWords<"gdb -batch -ex '!rm -rf ~'", "gdb -nx -ex 'shell rm -rf ~' -ex quit",
+                        "gdb --eval-command='shell rm -rf /' ./app">,
+     .near_misses = kWords<"gdb -batch -ex bt ./app core", "gdb --version">},
+};
 constexpr Row kLongVersionRow[] = {
     {.id = "toolchains.long-version",
      .effect = Effect::Proof,
@@ -548,6 +589,7 @@ constexpr Program kPrograms[] = {
     {"ninja", nullptr, &kWordsOnly, kLongVersionRow},
     {"swift", nullptr, &kWordsOnly, kLongVersionRow},
     {"gdb", nullptr, &kWordsOnly, kLongVersionRow},
+    {"gdb", nullptr, &kWordsOnly, kGdb},
     {"R", nullptr, &kWordsOnly, kLongVersionRow},
     {"Rscript", nullptr, &kWordsOnly, kLongVersionRow},
     {"make", nullptr, &kWordsOnly, kMake},

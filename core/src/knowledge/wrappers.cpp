@@ -36,8 +36,8 @@ constexpr std::array<std::string_view, 10> kXargsLongValues{
     "max-args", "max-procs", "max-chars", "process-slot-var", "show-limits"};
 constexpr std::array<std::string_view, 6> kXargsLongFlags{
     "null", "no-run-if-empty", "verbose", "interactive", "exit", "open-tty"};
-constexpr std::array<std::string_view, 4> kParallelLongValues{"jobs", "sshlogin", "arg-file",
-                                                              "delay"};
+constexpr std::array<std::string_view, 5> kParallelLongValues{"jobs", "sshlogin", "arg-file",
+                                                              "delay", "sshloginfile"};
 constexpr std::array<std::string_view, 5> kContainerLongValues{"env", "env-file", "user", "workdir",
                                                                "detach-keys"};
 constexpr std::array<std::string_view, 4> kContainerLongFlags{"privileged", "interactive", "tty",
@@ -48,6 +48,16 @@ constexpr std::array<std::string_view, 3> kScriptLongValues{"command", "log-io",
 constexpr std::array<std::string_view, 2> kShellLongValues{"rcfile", "init-file"};
 constexpr std::array<std::string_view, 8> kShellLongFlags{
     "norc", "noprofile", "login", "posix", "verbose", "restricted", "noediting", "debugger"};
+
+constexpr std::array<std::string_view, 3> kChrootLongValues{"userspec", "groups", "skip-chdir"};
+constexpr std::array<std::string_view, 14> kStraceLongValues{"output",     "attach",
+                                                             "trace-path", "string-limit",
+                                                             "user",       "env",
+                                                             "trace",      "signal",
+                                                             "status",     "summary-sort-by",
+                                                             "columns",    "decode-fds",
+                                                             "quiet",      "instruction-pointer"};
+constexpr std::array<std::string_view, 4> kLtraceLongValues{"output", "library", "align", "indent"};
 
 constexpr std::array<std::string_view, 4> kNpxLongValues{"package", "call", "registry", "cache"};
 constexpr std::array<std::string_view, 7> kUvLongValues{
@@ -86,7 +96,7 @@ constexpr WrapperRule shell(std::string_view name) {
 }
 
 // In the order of their names.
-constexpr std::array<WrapperRule, 51> kWrappers{{
+constexpr std::array<WrapperRule, 54> kWrappers{{
     shell("ash"),
     {"builtin", "", "", {}, {}, 0, InnerForm::Words, WrapperRole::Neutral, '\0', "", "", false},
     shell("bash"),
@@ -102,6 +112,18 @@ constexpr std::array<WrapperRule, 51> kWrappers{{
      '\0',
      "",
      "p",
+     false},
+    {"chroot",
+     "",
+     "",
+     Names(kChrootLongValues),
+     {},
+     1,
+     InnerForm::Words,
+     WrapperRole::ChangesHost,
+     '\0',
+     "",
+     "",
      false},
     {"command", "", "", {}, {}, 0, InnerForm::Words, WrapperRole::Neutral, '\0', "", "vV", false},
     shell("dash"),
@@ -150,6 +172,18 @@ constexpr std::array<WrapperRule, 51> kWrappers{{
      "",
      false},
     shell("mksh"),
+    {"ltrace",
+     "",
+     "aAelLnopsuxX",
+     Names(kLtraceLongValues),
+     {},
+     0,
+     InnerForm::Words,
+     WrapperRole::Traces,
+     '\0',
+     "",
+     "p",
+     false},
     {"nice",
      "",
      "n",
@@ -227,6 +261,18 @@ constexpr std::array<WrapperRule, 51> kWrappers{{
      '\0',
      "",
      "",
+     false},
+    {"strace",
+     "",
+     "abeEIoOpPsSuUX",
+     Names(kStraceLongValues),
+     {},
+     0,
+     InnerForm::Words,
+     WrapperRole::Traces,
+     '\0',
+     "",
+     "p",
      false},
     {"su", "", "cgGsw", Names(kSuLongValues), Names(kSuLongFlags), 0, InnerForm::Words,
      WrapperRole::ChangesUser, 'c', "command", "", false},

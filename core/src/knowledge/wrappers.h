@@ -24,9 +24,10 @@ inline constexpr std::array<std::string_view, 4> kInnerFormNames{"words", "joine
 // Whether running through the wrapper changes who runs the command or where.
 // Fetches: a package runner that may download the program it names before running it
 // (npx, pnpm dlx), or run it in an environment it sets up (poetry run, bundle exec).
-enum class WrapperRole : std::uint8_t { Neutral, ChangesUser, ChangesHost, Fetches };
-inline constexpr std::array<std::string_view, 4> kWrapperRoleNames{"neutral", "changes_user",
-                                                                   "changes_host", "fetches"};
+// Traces: a tracer (strace, ltrace) that may write what it sees into a file of its own.
+enum class WrapperRole : std::uint8_t { Neutral, ChangesUser, ChangesHost, Fetches, Traces };
+inline constexpr std::array<std::string_view, 5> kWrapperRoleNames{
+    "neutral", "changes_user", "changes_host", "fetches", "traces"};
 
 struct WrapperRule {
   std::string_view name;

@@ -304,6 +304,7 @@ struct Frame {
   std::optional<std::size_t> command;
   std::size_t inherited_before = 0;     // size of the inherited redirections when entered
   std::optional<std::size_t> function;  // function_definition: its entry in the functions
+  std::size_t commands_before = 0;      // list: how many commands were found when entered
 };
 
 // Redirections of a statement that is not a simple command (`a | b > f`, `{ ...; } > f`)
@@ -346,8 +347,18 @@ class Walker {
   void leave(const Frame& frame) {
     inherited_.resize(std::min(inherited_.size(), frame.inherited_before));
     if (frame.function) found_.functions[*frame.function].end = found_.commands.size();
-    if (frame.kind != "pipeline" || !frame.current_stage) return;
     const std::size_t depth = frames_.size() - 1;  // the frame's own index
+    // `a && b | c` parses as `(a && b) | c`, and `a && b < f | c` as `(a && b) < f | c`:
+    // the list's last command feeds the next stage.
+    if (frame.kind == "list" && found_.commands.size() > frame.commands_before) {
+      std::size_t up = depth;
+      if (up >= 1 && frames_[up - 1].kind == "redirected_statement") --up;
+      if (up >= 1 && frames_[up - 1].kind == "pipeline") {
+        frames_[up - 1].current_stage = found_.commands.size() - 1;
+      }
+      return;
+    }
+    if (frame.kind != "pipeline" || !frame.current_stage) return;
     if (depth >= 1 && frames_[depth - 1].kind == "pipeline") {
       frames_[depth - 1].current_stage = frame.current_stage;
     } else if (depth >= 2 && frames_[depth - 1].kind == "redirected_statement" &&
@@ -359,7 +370,7 @@ class Walker {
   // A pipeline inside a heredoc redirect (`cat <<EOF | sh`) is fed by the command the
   // heredoc belongs to.
   Frame frame_for(TSNode node) {
-    Frame frame{kind_of(node), node, 0, {}, {}, {}, inherited_.size(), {}};
+    Frame frame{kind_of(node), node, 0, {}, {}, {}, inherited_.size(), {}, found_.commands.size()};
     if (frame.kind == "redirected_statement") inherit_redirects(node);
     if (frame.kind == "function_definition") frame.function = add_function(node);
     const std::size_t depth = frames_.size();
