@@ -78,7 +78,10 @@ TEST(Programs, LibraryCallsBecomeCommandLines) {
       {js, "const m = 'exec' + 'Sync'; require('child_process')[m]('id')", {}, false},
       {js, "console.log('child_process')", {}, true},
       // A variable indexed by a computed key holds data: its methods are no built name.
-      {py, "lines = open('f').readlines()\nfor i in range(3): print(lines[i].rstrip())", {}, true},
+      {py,
+       "lines = open('f').readlines()\nfor i in range(3): print(lines[i].rstrip())",
+       {"cat -- f"},
+       true},
       {py, "import os\nk = 'sys' + input()\nos.__dict__[k]('id')", {}, false},
       {js, "const a = [1]; let i = 0; a[i].toString()", {}, true},
       {py, "for k in range(2): node.children[k].walk()", {}, true},

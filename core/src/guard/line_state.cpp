@@ -194,10 +194,10 @@ void LineState::record_tee(const SimpleCommand& command, const SimpleCommand* fe
   if (command.piped_in && fed_by != nullptr) {
     content = printed_text(*fed_by);
     downloaded =
-        knowledge::pipe_source(*fed_by, places_.front()) == knowledge::PipeSource::Download;
+        knowledge::pipe_source(*fed_by, places().front()) == knowledge::PipeSource::Download;
   }
   for (std::size_t k : parsed.operands) {
-    const auto path = shell::resolve_word(args[k], places_.front());
+    const auto path = shell::resolve_word(args[k], places().front());
     if (!path) continue;
     std::optional<std::string> written = content;
     if (append) {
@@ -219,8 +219,8 @@ void LineState::record_copy(const SimpleCommand& command) {
   const auto args = command.args();
   const ParsedArgs parsed = parse_args(args, kCopyOptions);
   if (parsed.operands.size() != 2) return;
-  const auto from = shell::resolve_word(args[parsed.operands[0]], places_.front());
-  const auto to = shell::resolve_word(args[parsed.operands[1]], places_.front());
+  const auto from = shell::resolve_word(args[parsed.operands[0]], places().front());
+  const auto to = shell::resolve_word(args[parsed.operands[1]], places().front());
   const WrittenFile* source = from ? written_file(*from) : nullptr;
   if (source == nullptr || !to) return;
   WrittenFile copy{*to, source->content, source->downloaded};
@@ -294,7 +294,7 @@ void LineState::record_writes(const SimpleCommand& command) {
     // `curl -s URL > x.sh`: what the download prints.
     const bool downloaded =
         redirect.fd.value_or(1) == 1 &&
-        knowledge::pipe_source(command, places_.front()) == knowledge::PipeSource::Download;
+        knowledge::pipe_source(command, places().front()) == knowledge::PipeSource::Download;
     add_written({*path, std::move(content), downloaded});
   }
 }
