@@ -11,6 +11,7 @@ namespace {
 
 using K = PathKind;
 constexpr GuardDecision kAsk = GuardDecision::Ask;
+constexpr GuardDecision kNone = GuardDecision::None;
 
 constexpr PathKinds kDevice = shell::path_kinds({K::Device});
 
@@ -708,6 +709,19 @@ constexpr Row kMinipro[] = {
      .near_misses = kWords<"minipro -p AT28C256 -r out.bin">},
 };
 
+constexpr OptionSpec kFstrimOptions{
+    "olm", kWords<"offset", "length", "minimum", "listed-in">, {}, true, true};
+// fstrim tells the device which blocks the filesystem does not use: no file's data is lost,
+// whatever the score reads into a mount point of "/".
+constexpr Row kFstrim[] = {
+    {.id = "disks.fstrim",
+     .effect = Effect::Cap,
+     .decision = kNone,
+     .description = "fstrim discards only the blocks no file uses: nothing is lost",
+     .examples = kWords<"fstrim -v /", "fstrim --all">,
+     .near_misses = kWords<"wipefs -a /dev/sdb">},
+};
+
 constexpr Program kPrograms[] = {
     {"dd", nullptr, &kNoOptions, kDd},
     {"esptool.py", &kEsptoolGlobal, &kEsptoolGlobal, kEsptool},
@@ -742,6 +756,7 @@ constexpr Program kPrograms[] = {
     {"newfs_exfat", nullptr, &kMkfsOtherOptions, kMkfs},
     {"diskutil", &kDiskutilGlobal, &kNoOptions, kDiskutil},
     {"wipefs", nullptr, &kWipefsOptions, kWipefs},
+    {"fstrim", nullptr, &kFstrimOptions, kFstrim},
     {"blkdiscard", nullptr, &kBlkdiscardOptions, kBlkdiscard},
     {"fdisk", nullptr, &kFdiskOptions, kFdisk},
     {"gdisk", nullptr, &kGdiskOptions, kFdisk},

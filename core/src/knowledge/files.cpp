@@ -1363,10 +1363,31 @@ constexpr Row kCd[] = {
      .examples = kWords<"cd src", "cd /home/u/proj/tests && ls">},
 };
 
+constexpr OptionSpec kRmlintOptions{
+    "TtOoCcsgGDxXkKmMeEfFbBnNprRSuUyYqQjJlLaAhHvVwW",
+    kWords<"types", "output", "add-output", "config", "size", "max-depth", "algorithm", "sort-by",
+           "newer-than", "newer-than-stamp", "replay", "loud", "threads">,
+    {},
+    true,
+    true};
+// rmlint finds duplicates and empty files and writes rmlint.sh, a script that would remove
+// them: running that script is another command, judged on its own.
+constexpr Row kRmlint[] = {
+    {.id = "files.rmlint-finds",
+     .effect = Effect::Cap,
+     .decision = kNone,
+     .none_of = kWords<"--dedupe", "--is-reflink", "--inline-hardlink">,
+     .description = "rmlint only finds space wasters and writes a script that would remove "
+                    "them; it deletes nothing itself",
+     .examples = kWords<"rmlint -k dir/ // original_dir/", "rmlint -s 1MB dir/ // original_dir/">,
+     .near_misses = kWords<"rmlint --dedupe a b">},
+};
+
 constexpr Program kPrograms[] = {
     {"rm", nullptr, &kRmOptions, kRm},
     {"unlink", nullptr, &kNoOptions, kUnlink},
     {"shred", nullptr, &kShredOptions, kShred},
+    {"rmlint", nullptr, &kRmlintOptions, kRmlint},
     {"srm", nullptr, &kNoOptions, kSecureDelete},
     {"sfill", nullptr, &kNoOptions, kSecureDelete},
     {"sswap", nullptr, &kNoOptions, kSecureDelete},

@@ -1872,6 +1872,19 @@ constexpr Row kBrewBundle[] = {
      .near_misses = kWords<"brew bundle cleanup", "brew cleanup">},
 };
 
+// portageq answers questions about Portage's configuration and installed packages.
+constexpr Row kPortageq[] = {
+    {.id = "packages.portageq",
+     .effect = Effect::Proof,
+     .harmless = kWords<"-h", "--help", "--version", "-v", "--verbose", "--no-filters",
+                        "--no-regex", "--orphaned", "--no-version", "--repo", "--maintainer-email">,
+     .operands = Operands::Data,
+     .description = "portageq only prints what Portage knows",
+     .examples = kWords<"portageq get_repos /", "portageq envvar ARCH",
+                        "portageq metadata / ebuild sys-apps/portage BDEPEND">,
+     .near_misses = kWords<"./portageq get_repos /">},
+};
+
 constexpr Program kPrograms[] = {
     {"npm", &kNpmGlobal, &kNpmOptions, kNpm},
     {"npm", &kNpmGlobal, &kNpmOptions, kConfigEditor},
@@ -1944,6 +1957,7 @@ constexpr Program kPrograms[] = {
     {"xbps-remove", nullptr, &kXbpsRemoveOptions, kXbpsRemove},
     {"urpme", nullptr, &kUrpmeOptions, kUrpme},
     {"emerge", nullptr, &kEmergeOptions, kEmerge},
+    {"portageq", nullptr, &kNoOptions, kPortageq},
     {"nix-env", nullptr, &kNixEnvOptions, kNixEnv},
     {"opkg", &kOpkgGlobal, &kSystemRemoveOptions, kSystemRemove},
     {"eopkg", &kEopkgGlobal, &kSystemRemoveOptions, kSystemRemove},
