@@ -7,12 +7,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+# The build folders compile the same sources with the same flags (the wheel's and build/dev's
+# core, build/asan's and the sanitized module's): let ccache share them. Debug information
+# may then name another build folder as where an object was compiled.
+export CCACHE_NOHASHDIR=1
 bash scripts/setup.sh
 # The `corvane[dask]` extra, pinned, for the Dask tests (not in the sanitizer run's venv).
 .venv/bin/python -m pip install --quiet --disable-pip-version-check -r requirements-dask.txt
 bash scripts/format-check.sh
 
-cmake -S . -B build/dev -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=ON >/dev/null
+# g++ by the name the wheel's build uses, so that ccache gives build/dev the wheel's objects.
+CC=gcc CXX=g++ cmake -S . -B build/dev -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=ON >/dev/null
 cmake --build build/dev
 ctest --test-dir build/dev --output-on-failure -j2
 
