@@ -22,9 +22,9 @@ cmake --build build/asan
 
 echo "== C++ tests on several threads, ThreadSanitizer"
 bash scripts/sanitizer-build.sh build/tsan thread
-cmake --build build/tsan --target corvane_tests
+cmake --build build/tsan --target corvane_thread_tests
 (cd build/tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ./corvane_tests --gtest_brief=1 --gtest_filter='*Threads*')
+  ./corvane_thread_tests --gtest_brief=1 --gtest_filter='*Threads*')
 
 echo "== Python tests, module built with AddressSanitizer + UndefinedBehaviorSanitizer"
 [ -x .venv-asan/bin/python ] || python3 -m venv .venv-asan

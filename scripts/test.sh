@@ -16,13 +16,14 @@ bash scripts/setup.sh
 .venv/bin/python -m pip install --quiet --disable-pip-version-check -r requirements-dask.txt
 bash scripts/format-check.sh
 
-# g++ by the name the wheel's build uses, so that ccache gives build/dev the wheel's objects.
+# g++ by the name the wheel's build uses, so that ccache gives build/dev (and build/headers,
+# for the files the header libraries do not reach) the wheel's objects.
 CC=gcc CXX=g++ cmake -S . -B build/dev -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=ON >/dev/null
 cmake --build build/dev
 ctest --test-dir build/dev --output-on-failure -j2
 
 echo "== the core against nlohmann-json and toml++ as pinned in cmake/deps.cmake"
-cmake -S . -B build/headers -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_PINNED_HEADERS=ON \
+CC=gcc CXX=g++ cmake -S . -B build/headers -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_PINNED_HEADERS=ON \
   -DCORVANE_BUILD_TESTS=OFF -DCORVANE_BUILD_CLI=OFF >/dev/null
 cmake --build build/headers --target corvane_core
 
