@@ -68,7 +68,7 @@ constexpr auto kAzValue =
            "path">;
 constexpr OptionSpec kAzOptions{"onglcfsdp", kAzValue, {}, true, false};
 
-// Smaller providers' CLIs: one spec for their common global options.
+// Smaller providers' CLIs: one declaration of the global options they share.
 constexpr auto kToolValue =
     kWords<"access-token", "context", "config", "output", "format", "api-url", "region", "profile",
            "project", "as-user", "delimiter", "page", "page-size", "os-cloud", "os-region-name",

@@ -14,8 +14,8 @@ constexpr GuardDecision kAsk = GuardDecision::Ask;
 
 // ---------------------------------------------------------------------------
 // How each program reads its options (from its --help and man page). Options may come
-// before the verb too: a program's global spec stops at the verb, its options spec reads
-// the words after it with the same names.
+// before the verb too: a program's global options stop at the verb, and its other options
+// read the words after it with the same names.
 
 constexpr auto kNpmValue =
     kWords<"registry", "prefix", "workspace", "omit", "include", "depth", "loglevel", "tag",
@@ -236,23 +236,23 @@ bool not_dry_run(const Invocation& in) {
 }
 
 // Code named by where it is fetched from: a URL, a version control reference.
-bool names_remote_code(std::string_view spec) {
-  if (spec.starts_with("file:")) return false;
-  if (contains(spec, "://")) return true;
+bool names_remote_code(std::string_view package) {
+  if (package.starts_with("file:")) return false;
+  if (contains(package, "://")) return true;
   for (std::string_view prefix : {"git+", "hg+", "svn+", "bzr+", "git@",
                                   "github:", "gitlab:", "bitbucket:", "gist:", "git:"}) {
-    if (spec.starts_with(prefix)) return true;
+    if (package.starts_with(prefix)) return true;
   }
   return false;
 }
 
 // npm's owner/repo shorthand names a GitHub repository: `npm i user/repo#main`.
-bool names_github_shorthand(std::string_view spec) {
-  if (spec.empty() || spec.front() == '@' || spec.front() == '.' || spec.front() == '/' ||
-      spec.front() == '~' || contains(spec, ":")) {
+bool names_github_shorthand(std::string_view package) {
+  if (package.empty() || package.front() == '@' || package.front() == '.' ||
+      package.front() == '/' || package.front() == '~' || contains(package, ":")) {
     return false;
   }
-  const std::string_view path = spec.substr(0, spec.find('#'));
+  const std::string_view path = package.substr(0, package.find('#'));
   const std::size_t slash = path.find('/');
   return slash != std::string_view::npos && slash > 0 && slash + 1 < path.size() &&
          path.find('/', slash + 1) == std::string_view::npos &&
@@ -264,8 +264,8 @@ bool installs_remote_code(const Invocation& in) {
 }
 
 bool js_installs_remote_code(const Invocation& in) {
-  return any_operand(in, [](std::string_view spec) {
-    return names_remote_code(spec) || names_github_shorthand(spec);
+  return any_operand(in, [](std::string_view package) {
+    return names_remote_code(package) || names_github_shorthand(package);
   });
 }
 
@@ -416,7 +416,7 @@ bool has_word(const Invocation& in, std::string_view word) {
 }
 
 // go env -w of the settings that say where modules come from or how the build runs (go's
-// options are single-dash words: its spec reads every word as an operand).
+// options are single-dash words, so every word is read as an operand).
 bool go_env_sets_source(const Invocation& in) {
   if (!has_word(in, "-w")) return false;
   return any_operand(in, [](std::string_view setting) {
@@ -900,8 +900,8 @@ constexpr Row kPipx[] = {
      .decision = kAsk,
      .check =
          [](const Invocation& in) {
-           const auto spec = in.parsed.value('\0', "spec");
-           return names_remote_code(operand(in, 0)) || (spec && names_remote_code(*spec));
+           const auto source = in.parsed.value('\0', "spec");
+           return names_remote_code(operand(in, 0)) || (source && names_remote_code(*source));
          },
      .description = "installs or runs an application from a URL or a repository",
      .examples =
