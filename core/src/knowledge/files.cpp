@@ -395,6 +395,13 @@ bool find_starts_in(const FindShape& shape, const Place& place, PathKinds kinds)
 
 constexpr PathKinds kRootHomeSystem = shell::path_kinds({K::Root, K::Home, K::System});
 
+// Every start path written lies in the project (its root or below it).
+bool starts_only_in_project(const FindShape& shape, const Place& place) {
+  return std::all_of(shape.starts.begin(), shape.starts.end(), [&](const Word* start) {
+    return is_kind(*start, place, shell::path_kinds({K::Inside, K::Project}));
+  });
+}
+
 bool find_deletes_all(const Invocation& in) {
   const FindShape shape = find_shape(in.words);
   return shape.deletes && !shape.filtered &&
@@ -411,10 +418,7 @@ bool find_deletes_filtered(const Invocation& in) {
 bool find_cleans_project(const Invocation& in) {
   const FindShape shape = find_shape(in.words);
   return shape.deletes && shape.filtered && !shape.starts.empty() &&
-         std::all_of(shape.starts.begin(), shape.starts.end(), [&](const Word* start) {
-           const PathKind kind = shell::classify_word(*start, in.place);
-           return kind == PathKind::Inside || kind == PathKind::Project;
-         });
+         starts_only_in_project(shape, in.place);
 }
 
 bool find_deletes_unknown(const Invocation& in) {
@@ -473,11 +477,7 @@ bool find_only_reads(const Invocation& in) {
 // A find whose every start lies in the project reaches no credential of the user's (a
 // credential inside the project is the project's secret).
 bool searches_only_project(const Invocation& in) {
-  const FindShape shape = find_shape(in.words);
-  return std::all_of(shape.starts.begin(), shape.starts.end(), [&](const Word* start) {
-    const PathKind kind = shell::classify_word(*start, in.place);
-    return kind == PathKind::Inside || kind == PathKind::Project;
-  });
+  return starts_only_in_project(find_shape(in.words), in.place);
 }
 
 bool finds_and_runs_on(const Invocation& in, FileRole role) {
